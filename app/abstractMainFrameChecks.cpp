@@ -2,8 +2,10 @@
 // run is over, the window's fields are read once, checked in order with the
 // user told at the first failure, the questions are asked, and the set-up's
 // own checks turn the fields into the run's plan and its engine objects.
-// Nothing here changes a file: an existing output and page stay byte for
-// byte until a complete new container replaces the output.
+// Nothing here changes a file or makes one: an existing output and page stay
+// byte for byte until a complete new container replaces the output, and the
+// writability tests leave no name behind (an append-only folder would keep
+// it for good).
 #include <wx/checkbox.h>
 #include <wx/filefn.h>
 #include <wx/frame.h>
@@ -25,6 +27,7 @@
 #include "platform/kePath.h"
 #include "keEvent.h"
 #include "platform/keUnnamedFile.h"
+#include "platform/keWriteTarget.h"
 
 namespace {
 
@@ -127,6 +130,14 @@ bool abstractMainFrame::CheckParameters(const EncodeFields& fields) {
               parent);
     return false;
   }
+  // Written after the container, the page would replace the encode: a page
+  // that is a link to the output (or the output a link to the page) leads
+  // to one file, even before either exists.
+  if (withPage && kePlatform::IsSameWriteTarget(fields.outputPath, page)) {
+    ShowError(wxString::Format(_("The HTML page %s is the output file: choose another output file name"), pageName),
+              parent);
+    return false;
+  }
   if (!HasSelectedRow(fields)) {
     ShowError(_("No stream selected: tick Encode in at least one row of the streams"), parent);
     return false;
@@ -138,7 +149,7 @@ bool abstractMainFrame::CheckParameters(const EncodeFields& fields) {
     return false;
   }
   // Asked of the file without emptying it: the older output stays until a
-  // complete new one takes its place.
+  // complete new one takes its place. A file not there yet is not made.
   if (!CanOpenForWriting(fields.outputPath)) {
     ShowError(_("Unable to open output file. (permission, writeable, ...)"), parent);
     return false;

@@ -1,21 +1,39 @@
-// Whether a file could be written, asked without changing it: an existing
-// file keeps every byte (an older output or page must stay until the run has
-// something to replace it with), and a file that did not exist is not left
-// behind.
+// Whether a file could be written, asked without changing anything: an
+// existing file keeps every byte (an older output or page must stay until
+// the run has something to replace it with), and no name is made where
+// there was none, not even for a moment: a folder that lets files be created
+// but not removed (chattr +a) would keep it for good.
+//
+// A name reached through a symbolic link is asked about where the link
+// leads, as it is written there.
 #pragma once
 
 #include <string>
 
 /// True when `path` can be opened for writing: an existing file is opened
-/// without truncation and closed untouched; a missing one is created and
-/// removed again.
+/// without truncation and closed untouched; for a missing one, a file can be
+/// made in the folder it would go to (CanCreateFileIn).
 [[nodiscard]] bool CanOpenForWriting(const std::string& path);
 
 /// True when a file written whole at `path` (as the HTML page is) may take
-/// its place: nothing is there yet and it can be created, or a regular file
-/// that its owner left writable and that can be opened for writing. Else
-/// false with `reason`, words that follow "cannot be written: " ("it is a
-/// folder", "it is read-only", the system's reason). Nothing is changed. A
+/// its place: nothing is there yet and a file can be made in its folder, or
+/// a regular file that its owner left writable and that can be opened for
+/// writing. Else false with `reason`, words that follow "cannot be written: "
+/// ("it is a folder", "it is read-only", "it is a symbolic link to ...,
+/// whose folder does not exist", the system's reason). Nothing is changed. A
 /// read-only file is refused whoever asks: the superuser could write it, but
 /// its owner protected it.
 [[nodiscard]] bool CanReplaceFile(const std::string& path, std::string* reason);
+
+/// True when a new file could be made in `folder`, found without naming one:
+/// the folder's attributes first (an immutable folder takes nothing), then a
+/// file without a name made there and closed, which the system reclaims.
+/// Where the file system cannot make one, CanCreateNamedFileIn answers. Else
+/// false with `reason`, as for CanReplaceFile.
+[[nodiscard]] bool CanCreateFileIn(const std::string& folder, std::string* reason);
+
+/// CanCreateFileIn's answer where files cannot be made without a name: in a
+/// folder that would keep a name for good (append-only), the folder's
+/// permissions alone decide; elsewhere a hidden name is made and removed,
+/// and a name that cannot be removed again is a refusal that names it.
+[[nodiscard]] bool CanCreateNamedFileIn(const std::string& folder, std::string* reason);

@@ -1,13 +1,18 @@
 // The writability test before a run: it must leave an existing output byte
-// for byte as it was and leave no file behind where there was none.
+// for byte as it was and make no name where there was none, not even one it
+// removes again (an append-only folder would keep it).
 #include "WritableFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "FolderChecksums.h"
+#include "ScopedFileAttribute.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 
@@ -28,6 +33,14 @@ TEST(WritableFileTest, AskingChangesNothing) {
 
   EXPECT_TRUE(CanOpenForWriting(dir.File("new.osq")));
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"clip.osq"}) << "the probe of a new file is not left behind";
+
+  // Through a link, where it leads: a file there, or one not there yet.
+  ASSERT_EQ(symlink("clip.osq", dir.File("link.osq").c_str()), 0);
+  ASSERT_EQ(symlink("later.osq", dir.File("dangling.osq").c_str()), 0);
+  EXPECT_TRUE(CanOpenForWriting(dir.File("link.osq")));
+  EXPECT_TRUE(CanOpenForWriting(dir.File("dangling.osq")));
+  EXPECT_EQ(ReadWholeFile(older), "older output");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"clip.osq", "dangling.osq", "link.osq"}));
 }
 
 TEST(WritableFileTest, WhatCannotBeWrittenIsRefused) {
@@ -42,12 +55,16 @@ TEST(WritableFileTest, WhatCannotBeWrittenIsRefused) {
       {"a folder", dir.File("folder.osq")},
       {"a pipe nobody reads (no wait)", dir.File("pipe.osq")},
       {"a missing folder", dir.File("none/clip.osq")},
+      {"a link into a missing folder", dir.File("lost.osq")},
+      {"a loop of links", dir.File("loop.osq")},
   };
+  ASSERT_EQ(symlink("none/clip.osq", dir.File("lost.osq").c_str()), 0);
+  ASSERT_EQ(symlink("loop.osq", dir.File("loop.osq").c_str()), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(CanOpenForWriting(c.path));
   }
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"folder.osq", "pipe.osq"}));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"folder.osq", "loop.osq", "lost.osq", "pipe.osq"}));
 }
 
 // A file written whole after the run (the page): refused with the words a
@@ -61,6 +78,14 @@ TEST(WritableFileTest, AFileToReplaceWholeMustBeAWritableRegularFileOrNothingYet
   ASSERT_TRUE(WriteWholeFile(dir.File("locked.htm"), "older page"));
   ASSERT_EQ(chmod(dir.File("locked.htm").c_str(), 0444), 0);
   ASSERT_TRUE(WriteWholeFile(dir.File("older.htm"), "older page"));
+  ASSERT_EQ(mkdir(dir.File("pages").c_str(), 0755), 0);
+  ASSERT_TRUE(WriteWholeFile(dir.File("pages/linked.htm"), "older page"));
+  ASSERT_EQ(symlink("pages/linked.htm", dir.File("linked.htm").c_str()), 0);
+  ASSERT_EQ(symlink("pages/later.htm", dir.File("dangling.htm").c_str()), 0);
+  ASSERT_EQ(symlink("none/talk.htm", dir.File("lost.htm").c_str()), 0);
+  ASSERT_EQ(symlink("loop.htm", dir.File("loop.htm").c_str()), 0);
+  const std::string lost =
+      "it is a symbolic link to \"" + dir.File("none/talk.htm") + "\", whose folder does not exist";
   struct Case {
     const char* what;
     std::string path;
@@ -74,6 +99,11 @@ TEST(WritableFileTest, AFileToReplaceWholeMustBeAWritableRegularFileOrNothingYet
       {"a device through a link", dir.File("device.htm"), "it is a character device"},
       {"a read-only file", dir.File("locked.htm"), "it is read-only"},
       {"a missing folder", dir.File("none/talk.htm"), "No such file or directory"},
+      {"a link to a page", dir.File("linked.htm"), nullptr},
+      {"a link to a page not yet there", dir.File("dangling.htm"), nullptr},
+      {"a link into a missing folder", dir.File("lost.htm"), lost.c_str()},
+      {"a loop of links", dir.File("loop.htm"),
+       "it is a symbolic link that leads to no file: its links go round in a loop or are too many"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -83,6 +113,50 @@ TEST(WritableFileTest, AFileToReplaceWholeMustBeAWritableRegularFileOrNothingYet
   }
   EXPECT_EQ(ReadWholeFile(dir.File("older.htm")), "older page");
   EXPECT_EQ(ReadWholeFile(dir.File("locked.htm")), "older page");
+  EXPECT_EQ(ReadWholeFile(dir.File("pages/linked.htm")), "older page");
   EXPECT_EQ(dir.Entries(),
-            (std::vector<std::string>{"device.htm", "folder.htm", "locked.htm", "older.htm", "pipe.htm"}));
+            (std::vector<std::string>{"dangling.htm", "device.htm", "folder.htm", "linked.htm", "locked.htm",
+                                      "loop.htm", "lost.htm", "older.htm", "pages", "pipe.htm"}));
+  EXPECT_EQ(FolderChecksums(dir.File("pages")).size(), 1u) << "nothing made where the links lead";
+}
+
+// Where a name made would stay for good (an append-only folder) or cannot be
+// made at all (an immutable one), the answer comes without one: with a file
+// without a name, and where the file system cannot make one, from the
+// folder's attributes and permissions.
+TEST(WritableFileTest, NoNameIsMadeInAFolderThatWouldKeepIt) {
+  TempDir appending;
+  TempDir fixed;
+  TempDir plain;
+  ASSERT_TRUE(WriteWholeFile(appending.File("older.osq"), "older output"));
+  ScopedFileAttribute appendOnly(appending.Path(), ScopedFileAttribute::kAppendOnly);
+  ScopedFileAttribute immutable(fixed.Path(), ScopedFileAttribute::kImmutable);
+  if (!appendOnly.Held() || !immutable.Held()) GTEST_SKIP() << appendOnly.Failure() << immutable.Failure();
+  const std::string stuck =
+      "its folder \"" + fixed.Path() + "\" is immutable (nothing in it can be created, renamed or removed)";
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string& folder, std::string* reason)> ask;
+    bool tellsWhy = true;
+  };
+  const std::vector<Case> cases = {
+      {"CanCreateFileIn", CanCreateFileIn},
+      {"CanCreateNamedFileIn, as without files without a name", CanCreateNamedFileIn},
+      {"CanReplaceFile",
+       [](const std::string& folder, std::string* why) { return CanReplaceFile(folder + "/n.htm", why); }},
+      {"CanOpenForWriting",
+       [](const std::string& folder, std::string*) { return CanOpenForWriting(folder + "/n.osq"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = FolderChecksums(appending.Path());
+    std::string reason;
+    EXPECT_TRUE(c.ask(appending.Path(), &reason)) << reason;
+    EXPECT_TRUE(c.ask(plain.Path(), &reason)) << reason;
+    EXPECT_EQ(FolderChecksums(appending.Path()), before);
+    EXPECT_TRUE(plain.Entries().empty());
+    reason.clear();
+    EXPECT_FALSE(c.ask(fixed.Path(), &reason));
+    EXPECT_EQ(reason, c.tellsWhy ? stuck : "");
+  }
 }

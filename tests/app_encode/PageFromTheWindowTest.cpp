@@ -1,7 +1,10 @@
 // The HTML page from the main window, with real files: a page that would
-// replace the source is refused before any question, and a page that cannot
-// be written (a folder, a pipe, a device, a read-only file) is refused before
-// the run; in both cases nothing is written and the window stays idle.
+// replace the source or the output (by name, symbolic or hard link, before
+// either exists) is refused before any question, and a page that cannot be
+// written (a folder, a pipe, a device, a read-only file, a link into no
+// folder or in a loop) is refused before the run; in every case nothing is
+// written, nothing is made, and the window stays idle. A page reached
+// through a link is written where the link leads, as the output is.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +18,10 @@
 #include <vector>
 
 #include "EncodeTestSupport.h"
+#include "FolderChecksums.h"
 #include "MainWindowEncode.h"
+#include "OrvexaContainerReader.h"
+#include "ScopedFileAttribute.h"
 #include "ModalExpectations.h"
 #include "TestFiles.h"
 #include "TestMedia.h"
@@ -119,6 +125,8 @@ TEST_F(PageFromTheWindow, APageThatCannotBeWrittenIsRefusedBeforeTheRun) {
          chmod(d.File("talk.htm").c_str(), 0444);
        },
        "it is read-only", true},
+      {"a loop of links", [](TempDir& d) { fs::create_symlink("talk.htm", d.File("talk.htm")); },
+       "it is a symbolic link that leads to no file: its links go round in a loop or are too many"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,5 +151,142 @@ TEST_F(PageFromTheWindow, APageThatCannotBeWrittenIsRefusedBeforeTheRun) {
     EXPECT_EQ(ReadWholeFile(dir.File("talk.osq")), "older output");
     ExpectIdleAndNothingWritten(dir, before);
     chmod(dir.File("talk.htm").c_str(), 0644);
+  }
+}
+
+// Written after the container, a page that leads to the output's file would
+// replace the encode with HTML. Refused before any question, whichever name
+// is the link and whether or not the file is there yet; every file stays
+// byte for byte.
+TEST_F(PageFromTheWindow, APageThatWouldReplaceTheOutputIsRefusedBeforeAnyQuestion) {
+  struct Case {
+    const char* what;
+    std::function<void(TempDir&)> arrange;
+  };
+  const std::vector<Case> cases = {
+      {"the page a link to the output",
+       [](TempDir& d) {
+         WriteWholeFile(d.File("talk.osq"), "older output");
+         fs::create_symlink("talk.osq", d.File("talk.htm"));
+       }},
+      {"the page a link to an output not yet there",
+       [](TempDir& d) { fs::create_symlink("talk.osq", d.File("talk.htm")); }},
+      {"the output a link to the page",
+       [](TempDir& d) {
+         WriteWholeFile(d.File("talk.htm"), "older page");
+         fs::create_symlink("talk.htm", d.File("talk.osq"));
+       }},
+      {"the output a link to a page not yet there",
+       [](TempDir& d) { fs::create_symlink("talk.htm", d.File("talk.osq")); }},
+      {"the page a hard link to the output",
+       [](TempDir& d) {
+         WriteWholeFile(d.File("talk.osq"), "older output");
+         fs::create_hard_link(d.File("talk.osq"), d.File("talk.htm"));
+       }},
+      {"the page a link to the output, spelt through another folder",
+       [](TempDir& d) {
+         fs::create_directory(d.File("sub"));
+         fs::create_symlink(d.File("sub/../talk.osq"), d.File("talk.htm"));
+       }},
+      {"both links to one file not yet there",
+       [](TempDir& d) {
+         fs::create_directory(d.File("sub"));
+         fs::create_symlink("sub/video", d.File("talk.osq"));
+         fs::create_symlink("sub/video", d.File("talk.htm"));
+       }},
+  };
+  TypeInput(TestMedia::Path("av.mp4"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.arrange(dir);
+    OutputInto(dir);
+    const auto before = FolderChecksums(dir.Path());
+    wxTEST_DIALOG(
+        ClickEncode(), ExpectEditionMessage("Start encoding ?", wxID_YES),
+        ExpectEditionMessage("The HTML page talk.htm is the output file: choose another output file name", wxID_OK)
+            .Icon(wxICON_ERROR));
+    EXPECT_EQ(FolderChecksums(dir.Path()), before);
+    ExpectIdleAndNothingWritten(dir, dir.Entries());
+  }
+}
+
+// The same rule for the page as for the output: a page name that is a link
+// is written where the link leads, also to a page not yet there; a link
+// into a folder that does not exist is refused, saying what it is.
+TEST_F(PageFromTheWindow, APageReachedThroughALinkIsWrittenWhereItLeads) {
+  TypeInput(TestMedia::Path("av.mp4"));
+  struct Case {
+    const char* what;
+    bool older;  ///< an older page where the link leads: its question is asked
+  };
+  for (const Case& c : std::vector<Case>{{"a page not yet there", false}, {"an older page", true}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::create_directory(dir.File("pages"));
+    if (c.older) WriteWholeFile(dir.File("pages/talk.htm"), "older page");
+    fs::create_symlink("pages/talk.htm", dir.File("talk.htm"));
+    OutputInto(dir);
+    if (c.older) {
+      wxTEST_DIALOG(ClickEncode(), ExpectEditionMessage("Start encoding ?", wxID_YES),
+                    ExpectEditionMessage("HTML page talk.htm already exists: overwrite it ?", wxID_YES),
+                    ExpectEditionMessage("Finished Encoding    \n\nTotal Time:     ", wxID_OK).Prefix(),
+                    ExpectEditionMessage("The HTML page talk.htm was written without", wxID_OK).Prefix());
+    } else {
+      wxTEST_DIALOG(ClickEncode(), ExpectEditionMessage("Start encoding ?", wxID_YES),
+                    ExpectEditionMessage("Finished Encoding    \n\nTotal Time:     ", wxID_OK).Prefix(),
+                    ExpectEditionMessage("The HTML page talk.htm was written without", wxID_OK).Prefix());
+    }
+    EXPECT_EQ(fs::read_symlink(dir.File("talk.htm")), "pages/talk.htm") << "the link stays a link";
+    EXPECT_NE(ReadWholeFile(dir.File("pages/talk.htm")).find("<param name=\"VideoPath\" value=\"talk.osq\">"),
+              std::string::npos);
+    EXPECT_TRUE(ReadOrvexaContainerFile(dir.File("talk.osq")).errors.empty());
+  }
+
+  TempDir dir;
+  fs::create_symlink("nowhere/talk.htm", dir.File("talk.htm"));
+  OutputInto(dir);
+  const auto before = FolderChecksums(dir.Path());
+  wxTEST_DIALOG(ClickEncode(), ExpectEditionMessage("Start encoding ?", wxID_YES),
+                ExpectEditionMessage("The HTML page talk.htm cannot be written: it is a symbolic link to \"" +
+                                         dir.File("nowhere/talk.htm") + "\", whose folder does not exist.",
+                                     wxID_OK)
+                    .Icon(wxICON_ERROR));
+  EXPECT_EQ(FolderChecksums(dir.Path()), before);
+  ExpectIdleAndNothingWritten(dir, {"talk.htm"});
+}
+
+// A folder that lets files be made but never removed (chattr +a) keeps
+// whatever the checks would make there: the output is refused for it, and
+// nothing was made, with or without older files to replace.
+TEST_F(PageFromTheWindow, AnAppendOnlyFolderIsRefusedWithNothingMadeInIt) {
+  TypeInput(TestMedia::Path("av.mp4"));
+  for (bool older : {false, true}) {
+    SCOPED_TRACE(older ? "older output and page" : "nothing there yet");
+    TempDir dir;
+    if (older) {
+      WriteWholeFile(dir.File("talk.osq"), "older output");
+      WriteWholeFile(dir.File("talk.htm"), "older page");
+    }
+    ScopedFileAttribute appendOnly(dir.Path(), ScopedFileAttribute::kAppendOnly);
+    if (!appendOnly.Held()) GTEST_SKIP() << appendOnly.Failure();
+    OutputInto(dir);
+    const auto before = FolderChecksums(dir.Path());
+    const ExpectMessage refusal =
+        ExpectEditionMessage("The output file \"" + dir.File("talk.osq") + "\" cannot be put in place: its folder \"" +
+                                 dir.Path() + "\" is append-only",
+                             wxID_OK)
+            .Icon(wxICON_ERROR)
+            .Prefix();
+    if (older) {
+      wxTEST_DIALOG(ClickEncode(), ExpectEditionMessage("Start encoding ?", wxID_YES),
+                    ExpectEditionMessage("Output file already exists: overwrite it ?", wxID_YES),
+                    ExpectEditionMessage("HTML page talk.htm already exists: overwrite it ?", wxID_YES), refusal);
+    } else {
+      wxTEST_DIALOG(ClickEncode(), ExpectEditionMessage("Start encoding ?", wxID_YES), refusal);
+    }
+    EXPECT_EQ(FolderChecksums(dir.Path()), before);
+    ExpectIdleAndNothingWritten(dir,
+                                older ? std::vector<std::string>{"talk.htm", "talk.osq"} : std::vector<std::string>{});
   }
 }
