@@ -36,8 +36,8 @@ struct EncodeSession::State {
   // Lock order: gateMutex before doneMutex.
   mutable std::mutex gateMutex;
   std::condition_variable gateChanged;
-  bool held = false;
-  bool containerWaiting = false;  ///< the gate waits on the hold
+  int holds = 0;                  ///< holds taken and not yet released
+  bool containerWaiting = false;  ///< the gate waits on a hold
   bool letGo = false;             ///< the gate let the container go in place
 
   /// The output's publish gate, on the output thread: true lets the complete
@@ -45,7 +45,7 @@ struct EncodeSession::State {
   bool PassGate() {
     std::unique_lock<std::mutex> lock(gateMutex);
     containerWaiting = true;
-    gateChanged.wait(lock, [this] { return !held || cancelled; });
+    gateChanged.wait(lock, [this] { return holds == 0 || cancelled; });
     containerWaiting = false;
     if (cancelled) return false;
     letGo = true;
@@ -64,9 +64,13 @@ namespace {
 
 std::string CancelledText() { return "the encode was cancelled"; }
 
+std::atomic<bool> gHoldNewSessions{false};
+
 }  // namespace
 
-EncodeSession::EncodeSession() : state_(new State) {}
+EncodeSession::EncodeSession() : state_(new State) { state_->holds = gHoldNewSessions ? 1 : 0; }
+
+void EncodeSession::HoldNewSessions(bool hold) { gHoldNewSessions = hold; }
 
 EncodeSession::~EncodeSession() {
   if (state_->workerStarted) {
@@ -250,14 +254,14 @@ bool EncodeSession::IsCancelled() const { return state_->cancelled; }
 bool EncodeSession::HoldFinish() {
   std::lock_guard<std::mutex> lock(state_->gateMutex);
   if (!state_->prepared || state_->letGo || state_->cancelled || IsWorkerDone()) return false;
-  state_->held = true;
+  ++state_->holds;
   return true;
 }
 
 void EncodeSession::ReleaseFinish() {
   {
     std::lock_guard<std::mutex> lock(state_->gateMutex);
-    state_->held = false;
+    if (state_->holds > 0) --state_->holds;
   }
   state_->gateChanged.notify_all();
 }

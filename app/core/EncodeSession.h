@@ -36,6 +36,8 @@
 // The container is let go, or thrown away, in one decision taken under the
 // same lock as Cancel: a cancel that comes before that decision always ends
 // the run as cancelled, one that comes after it finds nothing to cancel.
+// Holds add up: the container waits until every hold taken is released, so
+// a question asked while a test holds the run ends its own hold only.
 #pragma once
 
 #include <cstdint>
@@ -111,9 +113,14 @@ class EncodeSession {
   /// the container has been let go in place already, the run was cancelled
   /// or the worker is done. Any thread but the worker.
   bool HoldFinish();
-  /// Ends the hold: a container waiting on it goes in place, unless the run
-  /// was cancelled. Any thread but the worker.
+  /// Ends one hold: once none is left, a container waiting goes in place,
+  /// unless the run was cancelled. Any thread but the worker.
   void ReleaseFinish();
+  /// For tests that watch a run they do not drive (the window's): every
+  /// session made from now on starts with one hold taken, so that its run
+  /// is still going, at a known point, until the test releases it (or the
+  /// run is cancelled), whatever the machine's speed.
+  static void HoldNewSessions(bool hold);
   /// True while a complete container waits on the hold.
   bool IsContainerWaiting() const;
 

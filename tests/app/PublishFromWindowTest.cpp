@@ -17,6 +17,7 @@
 #include <wx/filedlg.h>
 
 #include "GuiTestSupport.h"
+#include "HeldRuns.h"
 #include "TempDir.h"
 #include "TestMedia.h"
 #include "iisManagerExpectation.h"
@@ -54,15 +55,21 @@ TEST_F(PublishFromWindowTest, FinishedRunLeavesThePageBesideTheOutput) {
   WriteWholeFile(programDir + "/ostrel.jar", "the applet");
   WriteWholeFile(programDir + "/ostrel_tb1.jpg", "the toolbar");
   // The output field stays editable during the run; the page must still name
-  // the file the run writes.
+  // the file the run writes. The run is held until the field has been edited.
+  HeldRuns held([this] { return frame->encodeControl.GetSession(); });
+  bool edited = false;
   wxTimer editor;
-  editor.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-    if (frame->runningCheck->GetValue()) frame->outputPathText->ChangeValue("/elsewhere/other.osq");
+  editor.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!frame->runningCheck->GetValue()) return;
+    frame->outputPathText->ChangeValue("/elsewhere/other.osq");
+    edited = true;
+    held.Release();
   });
   editor.Start(20);
 
   wxTEST_DIALOG(Encode(), ExpectMessage(kStart, wxYES), ExpectMessage(kFinished, wxID_OK).Prefix());
   editor.Stop();
+  EXPECT_TRUE(edited);
 
   const std::string page = ReadWholeFile(out.File("talk.htm"));
   ASSERT_FALSE(page.empty()) << "no page beside the output";

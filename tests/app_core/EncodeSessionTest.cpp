@@ -19,6 +19,7 @@
 #include "GeneratedEncode.h"
 #include "OggDecodeCheck.h"
 #include "OrvexaContainerReader.h"
+#include "PollUntil.h"
 #include "SourceProbe.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -323,4 +324,34 @@ TEST(EncodeSession, AFailedWriteStopsTheRunAtOnce) {
   EXPECT_NE(result.reason.find("File too large"), std::string::npos) << result.reason;
   EXPECT_LT(encode.Source().FramesDelivered(), static_cast<int64_t>(media.seconds * media.fps / 2));
   EXPECT_TRUE(dir.Entries().empty());
+}
+
+// Holds add up: a session made held (as the window tests make theirs) and
+// held again by a question keeps its complete container back until both are
+// released; releasing one, or more than were taken, is no release of the
+// other.
+TEST(EncodeSession, EveryHoldTakenKeepsTheContainerBackUntilItIsReleased) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir.File("out.orx"), "older output"));
+  EncodeFields fields = FieldsFor(TestMedia::Path("av.mp4"), dir);
+  EncodeSession::HoldNewSessions(true);
+  EncodeSession session;
+  EncodeSession::HoldNewSessions(false);
+  ASSERT_TRUE(session.Prepare(fields).Passed());
+  ASSERT_TRUE(session.HoldFinish());
+  session.StartWorkerThread();
+  ASSERT_TRUE(PollUntil([&] { return session.IsContainerWaiting(); }, 120.0)) << "the run never finished encoding";
+  session.ReleaseFinish();
+  EXPECT_FALSE(session.WaitWorkerDone(300)) << "one release let the container go under another hold";
+  EXPECT_EQ(ReadWholeFile(dir.File("out.orx")), "older output");
+  session.ReleaseFinish();
+  session.ReleaseFinish();  // one more than taken: nothing to end
+  ASSERT_TRUE(session.WaitWorkerDone(kWorkerDeadlineMs));
+  EXPECT_EQ(session.Result().status, EncodeResult::kSucceeded) << session.Result().reason;
+  EXPECT_TRUE(ReadOrvexaContainerFile(dir.File("out.orx")).errors.empty());
+
+  EncodeSession unheld;
+  ASSERT_TRUE(unheld.Prepare(FieldsFor(TestMedia::Path("av.mp4"), dir)).Passed());
+  unheld.StartWorkerThread();
+  ASSERT_TRUE(unheld.WaitWorkerDone(kWorkerDeadlineMs)) << "a session made after the switch went off is not held";
 }

@@ -112,13 +112,18 @@ TEST_F(EncodeRun, AnsweringNoOrAFailingCheckLeavesTheWindowIdle) {
   EXPECT_TRUE(out.Entries().empty());
 }
 
+// The run is held until the watcher has seen a progress status: a fast
+// machine that encodes the source before the first poll ends it no sooner.
 TEST_F(EncodeRun, RunShowsItsProgressThenFinishedAndReturnsToIdle) {
   frame->input->SetValue(LongSource(6));
   frame->SelectRows({0, 2});
   frame->htmlPage->SetValue(true);
+  HeldRuns held([&] { return frame->control.GetSession(); });
   std::vector<RunSnapshot> seen;
   WhileRunning watch([&] {
-    if (frame->running->IsChecked()) seen.push_back(Snapshot());
+    if (!frame->running->IsChecked()) return false;
+    seen.push_back(Snapshot());
+    if (std::regex_match(seen.back().status, std::regex("2 Stream\\(s\\) : Done [0-9]+ %  "))) held.Release();
     return false;
   });
   wxString finished;
@@ -155,12 +160,15 @@ TEST_F(EncodeRun, RunShowsItsProgressThenFinishedAndReturnsToIdle) {
   EXPECT_TRUE(temp.Entries().empty());
 }
 
+// Held, the run is still going when the second question comes, however fast
+// it encodes.
 TEST_F(EncodeRun, CancelHalfWayShowsCanceledAndKeepsTheOlderOutputAndPage) {
   frame->input->SetValue(LongSource(30));
   frame->SelectRows({0, 1, 2, 3, 4});
   frame->htmlPage->SetValue(true);
   WriteWholeFile(out.File("clip.osq"), "older output");
   WriteWholeFile(out.File("clip.htm"), "older page");
+  HeldRuns held([&] { return frame->control.GetSession(); });
   int asked = 0;
   std::string statusAtCancel;
   // Asked twice while polling: "No" first (the run goes on), then "Yes".
@@ -196,6 +204,7 @@ TEST_F(EncodeRun, CancelHalfWayShowsCanceledAndKeepsTheOlderOutputAndPage) {
 TEST_F(EncodeRun, AnUnencodableSourceTypedDuringTheRunKeepsTheCancelButton) {
   frame->input->SetValue(LongSource(30));
   frame->SelectRows({0, 1, 2, 3, 4});
+  HeldRuns held([&] { return frame->control.GetSession(); });
   bool enabledAfterProbe = false;
   WhileRunning cancel([&] {
     if (!frame->running->IsChecked() || frame->gauge->GetValue() < 3) return false;
@@ -219,10 +228,9 @@ TEST_F(EncodeRun, AnUnencodableSourceTypedDuringTheRunKeepsTheCancelButton) {
 // The cancel arrives at any moment of the polling: before the worker has
 // even reached the engine, early, late. Every time the engine objects are
 // released only after the worker is done with them, and nothing stays.
+// The runs are held: a cancel after the container went in place would
+// rightly keep a finished file instead, and a fast machine gets there first.
 TEST_F(EncodeRun, CancelAtAnyMomentOfThePollingLeavesNothing) {
-  // Long enough that a late cancel still finds most of the run ahead of it
-  // on a loaded machine: a cancel after the last poll would rightly keep a
-  // finished file instead.
   const std::string source = LongSource(30);
   for (int percent : {-1, 0, 1, 25, 50}) {
     SCOPED_TRACE("cancel at " + std::to_string(percent) + " %");
@@ -230,6 +238,7 @@ TEST_F(EncodeRun, CancelAtAnyMomentOfThePollingLeavesNothing) {
     SetUp();
     frame->input->SetValue(source);
     frame->SelectRows({0, 1, 2, 3, 4});
+    HeldRuns held([&] { return frame->control.GetSession(); });
     WhileRunning cancel(
         [&] {
           if (!frame->running->IsChecked()) return false;
@@ -299,11 +308,13 @@ TEST_F(EncodeRun, ARefusedSetUpKeepsTheOlderOutputAndTheWindowIdle) {
 }
 
 // The grid and the output field stay editable during a run; the page names
-// what the run encoded, under the name it was given, sized as encoded.
+// what the run encoded, under the name it was given, sized as encoded. The
+// run is held until the edits are made.
 TEST_F(EncodeRun, ThePageNamesWhatWasEncodedWhateverIsEditedDuringTheRun) {
   frame->input->SetValue(LongSource(6));
   frame->SelectRows({0, 1, 2, 3, 4});
   frame->htmlPage->SetValue(true);
+  HeldRuns held([&] { return frame->control.GetSession(); });
   bool edited = false;
   WhileRunning edit([&] {
     if (!frame->running->IsChecked()) return false;
@@ -312,6 +323,7 @@ TEST_F(EncodeRun, ThePageNamesWhatWasEncodedWhateverIsEditedDuringTheRun) {
     frame->grid->SetCellValue(0, 2, "992");
     frame->output->ChangeValue(out.File("other.osq"));
     edited = true;
+    held.Release();
     return true;
   });
   wxTEST_DIALOG(frame->Encode(), ExpectEditionMessage("Start encoding ?", wxID_YES),

@@ -1,6 +1,6 @@
 // Helpers of the encode window tests: the encode control's message boxes,
-// deadlines, work done while a run polls, and a source long enough to cancel
-// half-way.
+// deadlines, work done while a run polls (held until the test has seen it:
+// HeldRuns.h), and a source long enough to cancel half-way.
 #pragma once
 
 #include <wx/timer.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GuiTestSupport.h"  // WaitUntil
+#include "HeldRuns.h"
 #include "ModalExpectations.h"
 
 /// The caption of the encode control's own message boxes.

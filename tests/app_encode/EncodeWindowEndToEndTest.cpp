@@ -84,14 +84,19 @@ TEST_F(MainWindowEncode, TypedSourceEncodesWithTheFactoryRowsAndWithAllFive) {
   EXPECT_EQ(out.Entries(), (std::vector<std::string>{"movie1.osq", "movie5.osq"}));
 }
 
+// Held, the run cannot put its container in place before the cancel comes,
+// however fast the machine encodes; the cancel comes once it is under way.
 TEST_F(MainWindowEncode, CancelHalfWayLeavesNeitherOutputNorTemporaryFile) {
   TypeInput(LongSource(30));
   SelectRows({0, 1, 2, 3, 4});
   frame->outputPathText->ChangeValue(wxString::FromUTF8(out.File("movie.osq")));
+  HeldRuns held([&] { return frame->encodeControl.GetSession(); });
   int percentAtCancel = -1;
+  bool finishedBeforeCancel = true;
   WhileRunning cancel([&] {
     if (!frame->runningCheck->IsChecked() || frame->progressGauge->GetValue() < 3) return false;
     percentAtCancel = frame->progressGauge->GetValue();
+    finishedBeforeCancel = frame->encodeControl.GetSession()->IsOutputFinished();
     ClickEncode();
     return true;
   });
@@ -99,7 +104,7 @@ TEST_F(MainWindowEncode, CancelHalfWayLeavesNeitherOutputNorTemporaryFile) {
                 ExpectEditionMessage("Cancel encoding ?", wxID_YES),
                 ExpectEditionMessage("Encoding Canceled", wxID_OK));
   EXPECT_GE(percentAtCancel, 3);
-  EXPECT_LT(percentAtCancel, 100);
+  EXPECT_FALSE(finishedBeforeCancel) << "the container was in place before the cancel";
   EXPECT_FALSE(frame->runningCheck->IsChecked());
   EXPECT_TRUE(out.Entries().empty());
   EXPECT_TRUE(temp.Entries().empty());
@@ -116,6 +121,9 @@ TEST_F(MainWindowEncode, ACancelQuestionOpenPastTheEndOfTheRunHoldsTheContainerB
     SCOPED_TRACE(answer == wxID_YES ? "Yes" : "No");
     TearDown();
     SetUp();
+    // Held until the question is open, so that it is asked however fast the
+    // run; then the question's own hold alone keeps the container back.
+    HeldRuns heldByTest([&] { return frame->encodeControl.GetSession(); });
     TypeInput(source);
     frame->htmlPageCheck->SetValue(true);
     frame->outputPathText->ChangeValue(wxString::FromUTF8(out.File("movie.osq")));
@@ -132,6 +140,7 @@ TEST_F(MainWindowEncode, ACancelQuestionOpenPastTheEndOfTheRunHoldsTheContainerB
     const ExpectMessage question = ExpectEditionMessage("Cancel encoding ?", answer).OnShown([&] {
       // The person takes their time: the question stays open until the run
       // has finished encoding.
+      heldByTest.Release();
       EncodeSession* session = frame->encodeControl.GetSession();
       held = session && PollUntil([&] { return session->IsContainerWaiting(); }, 120.0);
       outputWhileHeld = ReadWholeFile(out.File("movie.osq"));
@@ -171,17 +180,26 @@ TEST_F(MainWindowEncode, ACancelQuestionOpenPastTheEndOfTheRunHoldsTheContainerB
   }
 }
 
-// The window keeps handling its events while it encodes: never more than
-// 500 ms between two idle events, from the "Start encoding ?" answer to the
-// "Finished Encoding" message (bench/window_speed.sh measures it on 60 s).
+// The window keeps handling its events while it encodes, from the "Start
+// encoding ?" answer to the "Finished Encoding" message: the run is held
+// until the window has handled ten idle events while its complete container
+// waited (so in the finalize phase too, after the polling), and a request to
+// close it meanwhile is refused. How long the GUI thread goes without events
+// is a timing, measured by bench/window_speed.sh; here it is only printed.
 TEST_F(MainWindowEncode, TheWindowHandlesItsEventsThroughoutTheRun) {
   using Clock = std::chrono::steady_clock;
   TypeInput(LongSource(10));
   SelectRows({0, 1, 2, 3, 4});
   frame->outputPathText->ChangeValue(wxString::FromUTF8(out.File("movie.osq")));
+  HeldRuns held([&] { return frame->encodeControl.GetSession(); });
   std::vector<Clock::time_point> marks;
+  int whileWaiting = 0;
   frame->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
-    if (frame->runningCheck->IsChecked()) marks.push_back(Clock::now());
+    if (frame->runningCheck->IsChecked()) {
+      marks.push_back(Clock::now());
+      EncodeSession* session = frame->encodeControl.GetSession();
+      if (session && session->IsContainerWaiting() && ++whileWaiting == 10) held.Release();
+    }
     event.Skip();
   });
   // A request to close the window while it encodes is refused; the run goes on.
@@ -196,13 +214,12 @@ TEST_F(MainWindowEncode, TheWindowHandlesItsEventsThroughoutTheRun) {
                 ExpectEditionMessage("Finished Encoding    \n\nTotal Time:     ", wxID_OK)
                     .OnShown([&] { marks.push_back(Clock::now()); })
                     .Prefix());
-  ASSERT_GT(marks.size(), 10u);
+  EXPECT_GE(whileWaiting, 10);
+  EXPECT_TRUE(closeRefused);
+  EXPECT_EQ(ReadOrvexaContainerFile(out.File("movie.osq")).AudioVideoContents().size(), 5u);
   double longest = 0.0;
   for (size_t i = 1; i < marks.size(); ++i) {
     longest = std::max(longest, std::chrono::duration<double, std::milli>(marks[i] - marks[i - 1]).count());
   }
-  EXPECT_LE(longest, 500.0) << marks.size() << " idle events";
-  EXPECT_TRUE(closeRefused);
-  EXPECT_EQ(ReadOrvexaContainerFile(out.File("movie.osq")).AudioVideoContents().size(), 5u);
   std::printf("longest time without events: %.0f ms over %zu idle events\n", longest, marks.size());
 }
