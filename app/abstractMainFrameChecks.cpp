@@ -16,9 +16,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "EncodeSession.h"
 #include "HtmlPage.h"
+#include "PlayerFiles.h"
 #include "ProductVersion.h"
 #include "WritableFile.h"
 #include "WxText.h"
@@ -137,6 +140,29 @@ bool abstractMainFrame::CheckParameters(const EncodeFields& fields) {
     ShowError(wxString::Format(_("The HTML page %s is the output file: choose another output file name"), pageName),
               parent);
     return false;
+  }
+  // The player's files are copied beside the page after it, each over a
+  // file of its name: one that leads to the output or is the source would
+  // be replaced by the player's own.
+  const std::vector<std::string> copies =
+      withPage ? PlayerFileNames(IsTicked(window.graphicToolbar)) : std::vector<std::string>();
+  for (const std::string& name : copies) {
+    const std::string copy = kePlatform::JoinPath(OutputDirectory(fields.outputPath), name);
+    const wxString copyName = wxString::FromUTF8(name);
+    if (kePlatform::IsSameWriteTarget(copy, fields.outputPath)) {
+      ShowError(wxString::Format(_("The player's file %s, copied beside the page, is the output file: choose another "
+                                   "output file name"),
+                                 copyName),
+                parent);
+      return false;
+    }
+    if (kePlatform::IsSameFile(copy, fields.inputPath)) {
+      ShowError(wxString::Format(_("The player's file %s, copied beside the page, is the input file: choose another "
+                                   "output file name"),
+                                 copyName),
+                parent);
+      return false;
+    }
   }
   if (!HasSelectedRow(fields)) {
     ShowError(_("No stream selected: tick Encode in at least one row of the streams"), parent);

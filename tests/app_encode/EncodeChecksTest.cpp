@@ -15,6 +15,7 @@
 #include "EncodeSession.h"
 #include "EncodeTestFrame.h"
 #include "EncodeTestSupport.h"
+#include "FolderChecksums.h"
 #include "ModalExpectations.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -259,4 +260,67 @@ TEST_F(EncodeChecks, PrepareWaitsForThePreviousRunAndClearsTheDoneFlag) {
                 ExpectEditionMessage("Input file not found", wxID_OK));
   EXPECT_FALSE(passed);
   EXPECT_FALSE(frame->control.IsDone());
+}
+
+// After the page, the player's files are copied beside it over files of
+// their names: with the IIS extension an output may be named like the
+// toolbar image, and a name beside the output may be a link to it or the
+// source. Refused before any question, each file as it was.
+TEST_F(EncodeChecks, APlayerFileCopiedOverTheOutputOrTheSourceIsRefusedBeforeAnyQuestion) {
+  struct Case {
+    const char* what;
+    std::function<void(EncodeTestFrame&, TempDir&)> arrange;
+    const char* message;  ///< null: passes
+  };
+  const char* overOutput =
+      "The player's file %s, copied beside the page, is the output file: choose another output "
+      "file name";
+  const std::string imageOverOutput = wxString::Format(overOutput, "ostrel_tb1.jpg").utf8_string();
+  const std::string archiveOverOutput = wxString::Format(overOutput, "ostrel.jar").utf8_string();
+  const std::vector<Case> cases = {
+      {"the IIS output named like the toolbar image",
+       [](auto& f, auto& d) {
+         f.control.SetOutputExtension("jpg");
+         f.graphicToolbar->SetValue(true);
+         Field(f.output, d.File("ostrel_tb1.jpg"));
+       },
+       imageOverOutput.c_str()},
+      {"the same without the toolbar: no image is copied",
+       [](auto& f, auto& d) {
+         f.control.SetOutputExtension("jpg");
+         Field(f.output, d.File("ostrel_tb1.jpg"));
+       },
+       nullptr},
+      {"a link named like the archive to the output",
+       [](auto&, auto& d) {
+         WriteWholeFile(d.File("out.osq"), "previous encode");
+         fs::create_symlink("out.osq", d.File("ostrel.jar"));
+       },
+       archiveOverOutput.c_str()},
+      {"the source named like the archive",
+       [](auto& f, auto& d) {
+         fs::copy_file(TestMedia::Path("av.avi"), d.File("ostrel.jar"));
+         Field(f.input, d.File("ostrel.jar"));
+       },
+       "The player's file ostrel.jar, copied beside the page, is the input file: choose another output file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    TempDir folder;
+    frame->output->ChangeValue(folder.File("out.osq"));
+    frame->htmlPage->SetValue(true);
+    c.arrange(*frame, folder);
+    const auto before = FolderChecksums(folder.Path());
+    bool passed = false;
+    if (c.message) {
+      wxTEST_DIALOG(passed = Check(), ExpectEditionMessage(c.message, wxID_OK).Icon(wxICON_ERROR));
+      EXPECT_FALSE(passed);
+    } else {
+      wxTEST_DIALOG(passed = Check(), ExpectEditionMessage("(no dialog)", wxID_OK).Optional());
+      EXPECT_TRUE(passed);
+    }
+    EXPECT_EQ(FolderChecksums(folder.Path()), before);
+  }
 }
