@@ -50,8 +50,8 @@ int64_t JoinFinder::Place(int stream, int64_t time, int64_t duration, int64_t po
       // expected, as on FFmpeg's command line; a stream that the part
       // before lacked goes on where the file had got to.
       const int64_t shifted = time + shift;
-      const bool ownJump = track.seen && (shifted + kLargestStepBack < track.latest ||
-                                          shifted - track.expected > kLargestTimestampGap);
+      const bool ownJump =
+          track.seen && (shifted + kLargestStepBack < track.latest || shifted - track.expected > kLargestTimestampGap);
       shift = BeginPart(position, time, ownJump ? track.expected : fileExpected_);
     }
   }

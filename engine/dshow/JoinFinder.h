@@ -28,9 +28,11 @@
 constexpr int64_t kLargestTimestampGap = 100000000;
 
 /// A stream whose packet lies this far (100-ns units) behind the times the
-/// file has reached is in a new part: the muxing of transport and program
-/// streams keeps the streams of one part within about a second of each other.
-constexpr int64_t kLargestInterleave = 30000000;
+/// file has reached is in a new part: the buffers that transport and program
+/// streams are muxed for keep the streams of one part within about a second
+/// of each other. A part that lacks a stream for less than this is not told
+/// from interleaving when that stream comes back first.
+constexpr int64_t kLargestInterleave = 20000000;
 
 class JoinFinder {
  public:

@@ -44,15 +44,8 @@ class StreamEnd {
     timed_ = true;
   }
 
-  bool Timed() const { return timed_; }
-  /// Where the first timed packet is shown, 100-ns units of the joined clock.
-  int64_t Start() const { return start_; }
-  /// Media time; -1 when no packet stated a time.
-  int64_t End(int64_t origin) const { return timed_ ? std::max<int64_t>(0, end_ - origin) : -1; }
-
- private:
   /// The packet's own length, or one frame at the stated rate for a video
-  /// packet that states none.
+  /// packet that states none; the stream's time base.
   int64_t Duration(const AVPacket& packet) const {
     if (packet.duration > 0) return packet.duration;
     if (stream_.codecpar->codec_type != AVMEDIA_TYPE_VIDEO) return 0;
@@ -62,6 +55,13 @@ class StreamEnd {
     return av_rescale_q(1, av_inv_q(rate), stream_.time_base);
   }
 
+  bool Timed() const { return timed_; }
+  /// Where the first timed packet is shown, 100-ns units of the joined clock.
+  int64_t Start() const { return start_; }
+  /// Media time; -1 when no packet stated a time.
+  int64_t End(int64_t origin) const { return timed_ ? std::max<int64_t>(0, end_ - origin) : -1; }
+
+ private:
   const AVStream& stream_;
   int64_t delay_ = 0;
   int64_t start_ = 0;
@@ -161,9 +161,12 @@ int64_t ChooseOrigin(const MediaFile& file, const std::vector<TimelineJoin>& joi
 
 }  // namespace
 
-std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::atomic<bool>* stop) {
+std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::atomic<bool>* stop, ScanDetail detail) {
   AVFormatContext* context = file.Context();
   if (!context) return nullptr;
+  // The demuxer's packets as they lie, not cut into frames by its parsers:
+  // half the work.
+  if (detail == ScanDetail::Packets) context->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
   PacketPtr packet(av_packet_alloc());
   if (!packet) return nullptr;
 
@@ -193,7 +196,7 @@ std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::ato
     const int64_t stamp = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
     if (stamp != AV_NOPTS_VALUE) {
       const int64_t time = av_rescale_q(stamp, stream.time_base, kUnits);
-      const int64_t duration = packet->duration > 0 ? av_rescale_q(packet->duration, stream.time_base, kUnits) : 0;
+      const int64_t duration = av_rescale_q(seen.end.Duration(*packet), stream.time_base, kUnits);
       if (followsJoins) shift = joins.Place(packet->stream_index, time, duration, packet->pos);
       reached = std::max(reached, time + shift + duration);
     }

@@ -1,10 +1,14 @@
 // Where an encode ends: at the end of the source's data, whatever length the
 // file declares (an AVI cut off before its index, clips joined byte for
-// byte); a start and an end count on the timeline the encode follows; picture
-// and sound last what the container declares; and the run says so when the
-// data end before the end asked for or declared.
+// byte); the parts of a join keep their streams together whichever streams
+// each has; a start and an end count on the timeline the encode follows;
+// picture and sound last what the container declares; and the run says so
+// when the data end before the end asked for or declared, or when damaged
+// data were skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -134,6 +138,84 @@ TEST(SourceEnd, AJoinWhoseLaterPartLacksSoundIsSilentToTheEnd) {
     const DecodedOggStream* stream = encoded.decoded.Stream(kind);
     ASSERT_NE(stream, nullptr);
     EXPECT_NEAR(stream->durationSeconds, encoded.declaredSeconds, kOnePicture);
+  }
+}
+
+// One part of a join of flashes and beeps (TestMedia's "flash_..." clips).
+struct JoinPart {
+  bool picture;
+  bool sound;
+  double seconds;
+};
+constexpr JoinPart kBoth{true, true, 10.0};
+constexpr JoinPart kPictureAlone{true, false, 5.0};
+constexpr JoinPart kSoundAlone{false, true, 5.0};
+/// A flash and a beep every this many seconds from each part's start.
+constexpr double kFlashEvery = 1.2;
+
+// Joins whose parts lack a stream, first, in the middle or last: every part
+// lies where the one before ends, its beeps on its flashes within a frame, a
+// stream that first appears in a later part starts where that part starts,
+// and one missing from a part is continued across it (silence, the last
+// picture), as FFmpeg's command line lays such joins out.
+TEST(SourceEnd, TheStreamsOfAJoinsPartsStayTogether) {
+  struct Case {
+    const char* file;
+    std::vector<JoinPart> parts;
+  };
+  const std::vector<Case> cases = {
+      {"join_v_av.mpg", {kPictureAlone, kBoth}},
+      {"join_a_av.mpg", {kSoundAlone, kBoth}},
+      {"join_av_v_av.mpg", {kBoth, kPictureAlone, kBoth}},
+      {"join_av_a_av.mpg", {kBoth, kSoundAlone, kBoth}},
+      {"join_av_v.mpg", {kBoth, kPictureAlone}},
+      {"join_v_av.ts", {kPictureAlone, kBoth}},
+      {"join_a_av.ts", {kSoundAlone, kBoth}},
+      {"join_av_v_av.ts", {kBoth, kPictureAlone, kBoth}},
+  };
+  // A part of sound alone is a few milliseconds longer than its seconds
+  // (whole MP2 frames), which moves what follows; a frame on top of that,
+  // and one more for a last frame shown whole.
+  constexpr double kSlack = 2 * kOnePicture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Encoded encoded = EncodeWhole(c.file);
+    ASSERT_TRUE(encoded.outcome.succeeded) << encoded.outcome.failureText;
+    EXPECT_TRUE(encoded.outcome.warnings.empty()) << encoded.outcome.warnings[0];
+    const SyncMarkers& markers = encoded.counted;
+    double total = 0.0;
+    for (const JoinPart& part : c.parts) total += part.seconds;
+    EXPECT_NEAR(encoded.PictureSeconds(), total, kSlack);
+    EXPECT_NEAR(encoded.SoundSeconds(), total, kSlack);
+
+    size_t beeps = 0;
+    double start = 0.0;
+    for (const JoinPart& part : c.parts) {
+      for (double at = start; at < start + part.seconds - 1e-6; at += kFlashEvery) {
+        if (part.picture) {
+          EXPECT_TRUE(markers.BrightNear(at, kFps)) << "no flash at " << at << " s";
+        }
+        if (!part.sound) continue;
+        ++beeps;
+        const bool heard = std::any_of(markers.loudOnsets.begin(), markers.loudOnsets.end(), [&](int64_t sample) {
+          return std::abs(static_cast<double>(sample) / markers.sampleRate - at) < kSlack;
+        });
+        EXPECT_TRUE(heard) << "no beep at " << at << " s";
+      }
+      start += part.seconds;
+    }
+    // No beep anywhere else, and every beep on a flash where the part has both.
+    EXPECT_EQ(markers.loudOnsets.size(), beeps);
+    start = 0.0;
+    for (const JoinPart& part : c.parts) {
+      for (int64_t sample : markers.loudOnsets) {
+        const double at = static_cast<double>(sample) / markers.sampleRate;
+        if (part.picture && at >= start && at < start + part.seconds) {
+          EXPECT_TRUE(markers.BrightNear(at, kFps)) << "the beep at " << at << " s has no flash";
+        }
+      }
+      start += part.seconds;
+    }
   }
 }
 
