@@ -1,6 +1,7 @@
 #include "MediaDetector.h"
 
 #include "OfferedMediaTypes.h"
+#include "TimelineScan.h"
 
 HRESULT MediaDetector::SetFilename(const std::string& path) {
   current_ = 0;
@@ -83,12 +84,11 @@ HRESULT MediaDetector::GetFrameRate(double* fps) const {
   return file_.StatedFrameRate(static_cast<size_t>(current_), fps) ? S_OK : S_FALSE;
 }
 
-HRESULT MediaDetector::ScanTimeline(std::shared_ptr<const FileTimeline>* timeline, const std::atomic<bool>* stop,
-                                    ScanDetail detail) {
+HRESULT MediaDetector::ScanTimeline(std::shared_ptr<const FileTimeline>* timeline, const std::atomic<bool>* stop) {
   if (!timeline) return E_POINTER;
   timeline->reset();
   if (!file_.IsOpen()) return MG_E_WRONG_STATE;
-  *timeline = ::ScanTimeline(file_, stop, detail);
+  *timeline = ::ScanTimeline(file_, stop);
   if (!*timeline) return stop && *stop ? E_ABORT : E_FAIL;
   file_.Adopt(*timeline);
   return S_OK;

@@ -14,7 +14,6 @@
 #include "MediaFile.h"
 #include "MediaResult.h"
 #include "MediaType.h"
-#include "TimelineScan.h"
 #include "platform/keGuid.h"
 
 class MediaDetector {
@@ -52,8 +51,7 @@ class MediaDetector {
   /// include (added after the others, with their lengths and parameters).
   /// Ask before them, as it changes them; the file is read to its end.
   /// E_ABORT when `stop` turned true before the end was reached.
-  HRESULT ScanTimeline(std::shared_ptr<const FileTimeline>* timeline, const std::atomic<bool>* stop = nullptr,
-                       ScanDetail detail = ScanDetail::Frames);
+  HRESULT ScanTimeline(std::shared_ptr<const FileTimeline>* timeline, const std::atomic<bool>* stop = nullptr);
 
  private:
   HRESULT CheckCurrent() const;

@@ -161,12 +161,9 @@ int64_t ChooseOrigin(const MediaFile& file, const std::vector<TimelineJoin>& joi
 
 }  // namespace
 
-std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::atomic<bool>* stop, ScanDetail detail) {
+std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::atomic<bool>* stop) {
   AVFormatContext* context = file.Context();
   if (!context) return nullptr;
-  // The demuxer's packets as they lie, not cut into frames by its parsers:
-  // half the work.
-  if (detail == ScanDetail::Packets) context->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
   PacketPtr packet(av_packet_alloc());
   if (!packet) return nullptr;
 

@@ -17,16 +17,6 @@
 
 class MediaFile;
 
-/// How closely the data's ends are found.
-enum class ScanDetail {
-  /// To the frame: what an encode ends by.
-  Frames,
-  /// From the container's packets, without cutting them into frames: sound
-  /// may end up to one packet (a tenth of a second or so) early. For a look
-  /// at a file, at half the cost.
-  Packets,
-};
-
 /// Reads the packets of every stream of `file` from where it stands to its
 /// end, or to the first read error, following the joins of a file whose
 /// times may start over (JoinFinder.h). A stream whose parameters the opening
@@ -34,5 +24,4 @@ enum class ScanDetail {
 /// file is left at its end. A `stop` that turns true ends the reading early
 /// (an encode cancelled meanwhile): null is returned then, as what was found
 /// until then is no end of the data.
-std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::atomic<bool>* stop = nullptr,
-                                                 ScanDetail detail = ScanDetail::Frames);
+std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::atomic<bool>* stop = nullptr);

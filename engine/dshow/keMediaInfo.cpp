@@ -27,11 +27,11 @@ keMediaInfo::keMediaInfo(keEngineContext* context, const char* path)
   }
   // A file whose times may start over can be clips joined byte for byte:
   // only a reading of it through finds a stream that a later part brings
-  // and the length of the whole join. It costs a pass over the file's
-  // packets without decoding (a length to a tenth of a second does here),
-  // which other files are spared.
+  // and the length of the whole join. It costs a pass over the file without
+  // decoding (some 2 GB a second from the page cache), which other files
+  // are spared.
   std::shared_ptr<const FileTimeline> timeline;
-  if (detector->HasDiscontinuousTimes()) detector->ScanTimeline(&timeline, nullptr, ScanDetail::Packets);
+  if (detector->HasDiscontinuousTimes()) detector->ScanTimeline(&timeline);
   int32_t streams = 0;
   if (Failed(detector->GetOutputStreams(&streams))) streams = 0;
   if (streams > kMostStreams) {

@@ -214,7 +214,7 @@ const std::map<std::string, Recipe>& Recipes() {
       {"clip_h264.ts", {Make::Ffmpeg, "-f lavfi -i testsrc2=size=160x120:rate=25:duration=5 " + kSyncVideo}},
       {"clip_h264aac.ts",
        {Make::Ffmpeg,
-        "-f lavfi -i testsrc2=size=160x120:rate=25:duration=6 " + Tone(44100, 6) + kSyncVideo + "-c:a aac"}},
+        "-f lavfi -i testsrc2=size=160x120:rate=25:duration=6 " + ToneFrom(0, 44100, 6) + kSyncVideo + "-c:a aac"}},
       {"join_h264_aac.ts", {Make::Join, "clip_h264.ts,clip_h264aac.ts"}},
       // 20 s, and the same with the bytes from a given share of the file to
       // another overwritten by zeros (a recording with a dropout).

@@ -55,7 +55,8 @@ namespace TestMedia {
 ///   "join_av_v.mpg", "join_av6_a5.mpg", "join_av6_v5.mpg", "join_v_av.ts",
 ///   "join_a_av.ts", "join_av_v_av.ts"
 /// "join_h264_aac.ts": 5 s of H.264 160x120 alone joined to 6 s of H.264 +
-///   AAC mono 44100 Hz (the sound beyond what FFmpeg probes)
+///   a loud 440 Hz tone, AAC stereo 44100 Hz (the sound beyond what FFmpeg
+///   probes)
 /// Damaged: "testsrc20.ts" (MPEG-2 320x240 + MP2, 20 s) and "testsrc20.avi"
 ///   (MPEG-4 + MP3), and "dropout40.ts", "dropout70.ts", "dropout40.avi": the
 ///   same with the bytes from 40 % to 45 % (70 % to 75 %) of the file zeros

@@ -28,7 +28,7 @@ struct Part {
   bool video = true;
   bool audio = true;
   double seconds = 5.0;
-  double firstTime = 0.5;  ///< as its own file states it
+  double firstTime = 0.5;   ///< as its own file states it
   bool audioFirst = false;  ///< its first packet is sound
 };
 
