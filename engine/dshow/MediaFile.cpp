@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "ReadPastEagain.h"
 #include "platform/keFileKind.h"
 
 namespace {
@@ -23,10 +24,6 @@ std::string ErrorText(int error) {
 bool IsUsableRate(AVRational rate) { return rate.num > 0 && rate.den > 0; }
 
 constexpr AVRational kUnits = {1, static_cast<int>(kUnitsPerSecond)};
-
-/// How many EAGAIN answers in a row, without the reading getting on through
-/// the file, a demuxer is allowed before it counts as failing.
-constexpr int kMostStalledReads = 100;
 
 }  // namespace
 
@@ -111,21 +108,9 @@ AVRational MediaFile::TimeBase(size_t i) const {
 }
 
 int MediaFile::ReadPacket(AVPacket* packet, bool* skipped) {
-  AVIOContext* io = context_->pb;
-  int64_t reached = io ? avio_tell(io) : -1;
-  int stalled = 0;
-  for (;;) {
-    const int read = av_read_frame(context_.get(), packet);
-    if (read != AVERROR(EAGAIN)) return read;
-    if (skipped) *skipped = true;
-    const int64_t now = io ? avio_tell(io) : -1;
-    if (now > reached) {
-      reached = now;
-      stalled = 0;
-    } else if (++stalled >= kMostStalledReads) {
-      return read;
-    }
-  }
+  AVFormatContext* context = context_.get();
+  return ReadPastEagain([&] { return av_read_frame(context, packet); },
+                        [&] { return context->pb ? avio_tell(context->pb) : int64_t{-1}; }, skipped);
 }
 
 bool MediaFile::StreamLength(size_t i, double* seconds) const {

@@ -150,6 +150,8 @@ struct JoinPart {
 constexpr JoinPart kBoth{true, true, 10.0};
 constexpr JoinPart kPictureAlone{true, false, 5.0};
 constexpr JoinPart kSoundAlone{false, true, 5.0};
+/// Longer than FFmpeg probes: the sound after it is found only by reading on.
+constexpr JoinPart kLongPictureAlone{true, false, 12.0};
 /// A flash and a beep every this many seconds from each part's start.
 constexpr double kFlashEvery = 1.2;
 
@@ -172,6 +174,7 @@ TEST(SourceEnd, TheStreamsOfAJoinsPartsStayTogether) {
       {"join_v_av.ts", {kPictureAlone, kBoth}},
       {"join_a_av.ts", {kSoundAlone, kBoth}},
       {"join_av_v_av.ts", {kBoth, kPictureAlone, kBoth}},
+      {"join_v12_av.ts", {kLongPictureAlone, kBoth}},
   };
   // A part of sound alone is a few milliseconds longer than its seconds
   // (whole MP2 frames), which moves what follows; a frame on top of that,

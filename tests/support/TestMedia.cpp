@@ -199,6 +199,7 @@ const std::map<std::string, Recipe>& Recipes() {
       {"flash_av10.ts", {Make::Ffmpeg, Flashes(10) + Beeps(10) + kMpeg2 + kTs}},
       {"flash_v5.ts", {Make::Ffmpeg, Flashes(5) + kMpeg2 + kTs}},
       {"flash_a5.ts", {Make::Ffmpeg, Beeps(5) + kMpeg2 + kTsSoundOnly}},
+      {"flash_v12.ts", {Make::Ffmpeg, Flashes(12) + kMpeg2 + kTs}},
       {"join_v_av.mpg", {Make::Join, "flash_v5.mpg,flash_av10.mpg"}},
       {"join_a_av.mpg", {Make::Join, "flash_a5.mpg,flash_av10.mpg"}},
       {"join_av_v_av.mpg", {Make::Join, "flash_av10.mpg,flash_v5.mpg,flash_av10.mpg"}},
@@ -209,6 +210,7 @@ const std::map<std::string, Recipe>& Recipes() {
       {"join_v_av.ts", {Make::Join, "flash_v5.ts,flash_av10.ts"}},
       {"join_a_av.ts", {Make::Join, "flash_a5.ts,flash_av10.ts"}},
       {"join_av_v_av.ts", {Make::Join, "flash_av10.ts,flash_v5.ts,flash_av10.ts"}},
+      {"join_v12_av.ts", {Make::Join, "flash_v12.ts,flash_av10.ts"}},
       // 5 s of H.264 alone, then 6 s of H.264 and AAC: the sound's first
       // packets lie beyond what FFmpeg probes.
       {"clip_h264.ts", {Make::Ffmpeg, "-f lavfi -i testsrc2=size=160x120:rate=25:duration=5 " + kSyncVideo}},

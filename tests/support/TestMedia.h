@@ -48,12 +48,13 @@ namespace TestMedia {
 /// Flashes and beeps: a white picture and 80 ms of a loud 1000 Hz tone
 /// every 1.2 s from 0, 160x120 at 25 fps, MPEG-2 + MP2 stereo 44100 Hz in
 /// MPEG-PS or MPEG-TS: "flash_av10" (10 s of both), "flash_av6" (6 s, .mpg),
-/// "flash_v5" (5 s of picture alone), "flash_a5" (5 s of sound alone), and
+/// "flash_v5" (5 s of picture alone; "flash_v12.ts" 12 s, longer than FFmpeg
+/// probes), "flash_a5" (5 s of sound alone), and
 /// joined byte for byte from them in the order of their names ("av", "v",
 /// "a", with the lengths above):
 ///   "join_v_av.mpg", "join_a_av.mpg", "join_av_v_av.mpg", "join_av_a_av.mpg",
 ///   "join_av_v.mpg", "join_av6_a5.mpg", "join_av6_v5.mpg", "join_v_av.ts",
-///   "join_a_av.ts", "join_av_v_av.ts"
+///   "join_a_av.ts", "join_av_v_av.ts", "join_v12_av.ts"
 /// "join_h264_aac.ts": 5 s of H.264 160x120 alone joined to 6 s of H.264 +
 ///   a loud 440 Hz tone, AAC stereo 44100 Hz (the sound beyond what FFmpeg
 ///   probes)
