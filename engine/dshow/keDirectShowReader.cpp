@@ -194,23 +194,25 @@ std::string keDirectShowReader::EarlyEndWarning() {
   // so, or they explain why the rest comes short (an AVI counts its frames
   // as it reads them, so what follows a damaged stretch comes earlier).
   const bool skipped = timeline && timeline->skippedAt >= 0 && (timeline->demuxerSkipped || early);
-  std::string said;
-  char text[200];
-  if (skipped) {
-    const double kib = static_cast<double>(timeline->skippedBytes) / 1024.0;
-    char amount[32];
-    if (kib < 1024.0) std::snprintf(amount, sizeof amount, "%.0f KiB", std::ceil(kib));
-    else std::snprintf(amount, sizeof amount, "%.1f MiB", kib / 1024.0);
-    std::snprintf(text, sizeof text, "the source's data are damaged at %.2f s: %s that could not be read were skipped",
-                  static_cast<double>(timeline->skippedAt) / 1e7, amount);
-    said = text;
-  }
+  std::string said = skipped ? SkippedDataText() : std::string();
   if (early) {
+    char text[160];
     std::snprintf(text, sizeof text, "the source ends at %.2f s, before the %.2f s %s%s", reached, expected,
                   asked ? "asked" : "it declares", skipped ? "" : ": only that much was encoded");
     said += (skipped ? std::string(", and ") : std::string()) + text;
   }
   return said;
+}
+
+std::string keDirectShowReader::SkippedDataText() const {
+  const double kib = static_cast<double>(timeline->skippedBytes) / 1024.0;
+  char amount[32];
+  if (kib < 1024.0) std::snprintf(amount, sizeof amount, "%.0f KiB", std::ceil(kib));
+  else std::snprintf(amount, sizeof amount, "%.1f MiB", kib / 1024.0);
+  char text[160];
+  std::snprintf(text, sizeof text, "the source's data are damaged at %.2f s: %s that could not be read were skipped",
+                static_cast<double>(timeline->skippedAt) / 1e7, amount);
+  return text;
 }
 
 void keDirectShowReader::Start() {

@@ -32,8 +32,8 @@ TEST(ReadPastEagain, ReadsAgainWhileTheReadingGetsOn) {
     SCOPED_TRACE(c.name);
     size_t reads = 0;
     bool skipped = false;
-    const int result = ReadPastEagain([&] { return c.answers.at(reads++); },
-                                      [&] { return c.positions.at(reads - 1); }, &skipped);
+    const int result =
+        ReadPastEagain([&] { return c.answers.at(reads++); }, [&] { return c.positions.at(reads - 1); }, &skipped);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(skipped, c.skipped);
     EXPECT_EQ(reads, c.reads);
