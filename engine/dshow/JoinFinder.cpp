@@ -38,7 +38,10 @@ int64_t JoinFinder::Place(int stream, int64_t time, int64_t duration, int64_t po
   // Without a position a packet cannot begin a part: it is one a parser
   // held back (its last frame, given at the end of the file).
   if (position >= 0 && !Fits(track, time + shift)) {
-    const bool belated = !joins_.empty() && position >= 0 && position < joins_.back().position;
+    // Lies between the last two joins: it may belong to the last part.
+    const size_t count = joins_.size();
+    const bool belated =
+        count > 0 && position < joins_.back().position && (count == 1 || position > joins_[count - 2].position);
     if (belated && Fits(track, time + joins_.back().shift)) {
       // The last part begins before the first packet of it that came: the
       // demuxer gives a stream's packets a little out of byte order (a
