@@ -11,16 +11,19 @@ FfmpegSourceFilter::~FfmpegSourceFilter() {
   DisconnectAll();
 }
 
-HRESULT FfmpegSourceFilter::Open() {
+HRESULT FfmpegSourceFilter::Open(std::shared_ptr<const FileTimeline> timeline) {
   const HRESULT result = file_.Open(path_);
-  if (Succeeded(result)) connections_.assign(file_.Streams().size(), Connection());
+  if (Failed(result)) return result;
+  file_.Adopt(timeline);
+  if (file_.Timeline()) timeline_ = std::move(timeline);
+  connections_.assign(file_.Streams().size(), Connection());
   return result;
 }
 
 bool FfmpegSourceFilter::CanDeliver(size_t stream) {
   Connection& connection = connections_[stream];
   if (connection.deliverable < 0) {
-    const bool decodable = OpenDecoder(file_.Stream(stream)) != nullptr;
+    const bool decodable = OpenDecoder(file_.Parameters(stream), file_.TimeBase(stream)) != nullptr;
     connection.deliverable = decodable && !OfferedMediaTypes(file_, stream).empty() ? 1 : 0;
   }
   return connection.deliverable == 1;
@@ -77,6 +80,7 @@ bool FfmpegSourceFilter::StartStreaming(const StreamRunSettings& run, std::atomi
     settings.containerIndex = file_.Streams()[stream].index;
     settings.kind = file_.Streams()[stream].kind;
     settings.type = connection.type;
+    settings.timeline = timeline_;
     pipelines_.push_back(std::make_unique<StreamPipeline>(std::move(settings), connection.renderer, latestEnd));
   }
   bool started = true;

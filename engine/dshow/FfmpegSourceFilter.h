@@ -35,7 +35,9 @@ class FfmpegSourceFilter : public MediaFilter {
   friend class FilterGraph;
   explicit FfmpegSourceFilter(std::string path);
   /// Opens the file: S_OK or MG_E_CANNOT_OPEN_FILE (reason in FailureReason).
-  HRESULT Open();
+  /// With what a reading of the file through found (may be null), its
+  /// streams include those that appear late, and its joins are followed.
+  HRESULT Open(std::shared_ptr<const FileTimeline> timeline);
   const std::string& FailureReason() const { return file_.FailureReason(); }
 
   /// True when stream `stream` has a decoder and a type to offer.
@@ -66,6 +68,7 @@ class FfmpegSourceFilter : public MediaFilter {
 
   std::string path_;
   MediaFile file_;
+  std::shared_ptr<const FileTimeline> timeline_;
   std::vector<Connection> connections_;
   std::vector<std::unique_ptr<StreamPipeline>> pipelines_;
 };

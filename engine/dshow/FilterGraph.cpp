@@ -29,7 +29,8 @@ HRESULT FilterGraph::AddSourceFilter(const std::string& path, const char* name, 
 HRESULT FilterGraph::AddSourceLocked(const std::string& path, const char* name, FfmpegSourceFilter** source) {
   if (source) *source = nullptr;
   std::unique_ptr<FfmpegSourceFilter> filter(new FfmpegSourceFilter(path));
-  const HRESULT result = filter->Open();
+  const auto known = timelines_.find(path);
+  const HRESULT result = filter->Open(known == timelines_.end() ? nullptr : known->second);
   if (Failed(result)) {
     failureReason_ = filter->FailureReason();
     return result;
@@ -138,9 +139,9 @@ bool FilterGraph::HasReferenceClock() const {
   return clock_;
 }
 
-void FilterGraph::PresetJoins(const std::string& path, std::vector<int64_t> shifts) {
+void FilterGraph::PresetTimeline(const std::string& path, std::shared_ptr<const FileTimeline> timeline) {
   std::lock_guard<std::mutex> lock(controlMutex_);
-  presetJoins_[path] = std::move(shifts);
+  timelines_[path] = std::move(timeline);
 }
 
 HRESULT FilterGraph::SetPositions(int64_t start, int64_t stop) {
@@ -176,8 +177,6 @@ HRESULT FilterGraph::Run() {
   }
   latestEnd_ = -1;
   problems_.Clear();
-  joins_.Clear();
-  for (const auto& [path, shifts] : presetJoins_) joins_.Preset(path, shifts);
   // One stream per connected renderer; each takes its slot as it is made.
   lead_.Reset(streamLead_, renderers.size());
   for (BaseRenderer* renderer : renderers) renderer->BeginStreaming(this);
@@ -189,7 +188,6 @@ HRESULT FilterGraph::Run() {
   run.frameRate = videoFrameRate_;
   run.lead = &lead_;
   run.problems = &problems_;
-  run.joins = &joins_;
   bool started = true;
   for (FfmpegSourceFilter* source : sources) started = source->StartStreaming(run, &latestEnd_) && started;
   stateChanged_.notify_all();

@@ -37,8 +37,8 @@
 
 #include "MediaResult.h"
 #include "StreamLeadLimit.h"
+#include "FileTimeline.h"
 #include "StreamProblems.h"
-#include "TimestampJoins.h"
 
 class BaseRenderer;
 class FfmpegSourceFilter;
@@ -91,10 +91,12 @@ class FilterGraph {
   /// grid's rate passes frame for frame. 0 (the default) delivers the
   /// frames as decoded, with their own times. Takes effect at Run.
   void SetVideoFrameRate(double framesPerSecond);
-  /// The shifts of the joins of the file `path` (TimestampJoins.h), as a
-  /// reading of the whole file found them, for every Run: its streams then
-  /// lay the joined clips out where that reading did.
-  void PresetJoins(const std::string& path, std::vector<int64_t> shifts);
+  /// What a reading of the whole file `path` found (FileTimeline.h), for the
+  /// source filters opened on it from then on (AddSourceFilter, RenderFile):
+  /// they offer the streams that appear late in the file too, and their
+  /// streams lay the parts of joined clips out on one timeline. Without it, a
+  /// file's times are taken as they stand.
+  void PresetTimeline(const std::string& path, std::shared_ptr<const FileTimeline> timeline);
   /// Absolute media times in 100-ns units for the next Run: samples before
   /// `start` are dropped and the streams end at `stop` (below 0: at the end
   /// of the file). Sample times are then counted from `start`.
@@ -146,11 +148,10 @@ class FilterGraph {
   std::atomic<int64_t> latestEnd_{-1};
   int64_t streamLead_ = 0;
   double videoFrameRate_ = 0.0;
-  std::map<std::string, std::vector<int64_t>> presetJoins_;
+  std::map<std::string, std::shared_ptr<const FileTimeline>> timelines_;
   /// Used by the streams of the current run, which are joined before it goes.
   StreamLeadLimit lead_;
   StreamProblems problems_;
-  TimestampJoins joins_;
 
   /// Guards the run state below; never held while calling out.
   mutable std::mutex stateMutex_;

@@ -1,6 +1,7 @@
 #include "MediaDetector.h"
 
 #include "OfferedMediaTypes.h"
+#include "TimelineScan.h"
 
 HRESULT MediaDetector::SetFilename(const std::string& path) {
   current_ = 0;
@@ -59,7 +60,8 @@ HRESULT MediaDetector::GetPictureSize(int32_t* width, int32_t* height) const {
   const HRESULT check = CheckCurrent();
   if (Failed(check)) return check;
   if (file_.Streams()[current_].kind != StreamKind::Video) return E_FAIL;
-  const AVCodecParameters* parameters = file_.Stream(static_cast<size_t>(current_))->codecpar;
+  const AVCodecParameters* parameters = file_.Parameters(static_cast<size_t>(current_));
+  if (!parameters) return E_FAIL;
   *width = parameters->width;
   *height = parameters->height;
   return S_OK;
@@ -82,14 +84,12 @@ HRESULT MediaDetector::GetFrameRate(double* fps) const {
   return file_.StatedFrameRate(static_cast<size_t>(current_), fps) ? S_OK : S_FALSE;
 }
 
-HRESULT MediaDetector::ScanDataEnd(DataEndScan* scan, const std::atomic<bool>* stop) {
-  if (!scan) return E_POINTER;
-  *scan = DataEndScan();
+HRESULT MediaDetector::ScanTimeline(std::shared_ptr<const FileTimeline>* timeline, const std::atomic<bool>* stop) {
+  if (!timeline) return E_POINTER;
+  timeline->reset();
   if (!file_.IsOpen()) return MG_E_WRONG_STATE;
-  *scan = ::ScanDataEnd(file_, stop);
-  if (stop && *stop) {
-    *scan = DataEndScan();
-    return E_ABORT;
-  }
+  *timeline = ::ScanTimeline(file_, stop);
+  if (!*timeline) return stop && *stop ? E_ABORT : E_FAIL;
+  file_.Adopt(*timeline);
   return S_OK;
 }

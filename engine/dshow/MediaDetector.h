@@ -5,10 +5,12 @@
 // size is the even size it is delivered at), its length and its frame rate.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "DataEndScan.h"
+#include "FileTimeline.h"
 #include "MediaFile.h"
 #include "MediaResult.h"
 #include "MediaType.h"
@@ -20,7 +22,7 @@ class MediaDetector {
   /// Selects stream 0.
   HRESULT SetFilename(const std::string& path);
   const std::string& FailureReason() const { return file_.FailureReason(); }
-  /// The file's times may start over (see TimestampJoins): its stated
+  /// The file's times may start over (see JoinFinder): its stated
   /// lengths say little about how much it holds.
   bool HasDiscontinuousTimes() const { return file_.IsOpen() && file_.HasDiscontinuousTimes(); }
 
@@ -44,10 +46,12 @@ class MediaDetector {
   /// Frames per second: S_OK, or S_FALSE (and 0.0) when the file states no
   /// rate; E_FAIL (and 0.0) for an audio stream.
   HRESULT GetFrameRate(double* fps) const;
-  /// Where the data of the streams an encode decodes end, found by reading
-  /// the whole file (DataEndScan.h). Ask last: the file is read to its end.
+  /// Reads the whole file through (TimelineScan.h): where its data end, its
+  /// joins, and streams that appear late, which the answers above then
+  /// include (added after the others, with their lengths and parameters).
+  /// Ask before them, as it changes them; the file is read to its end.
   /// E_ABORT when `stop` turned true before the end was reached.
-  HRESULT ScanDataEnd(DataEndScan* scan, const std::atomic<bool>* stop = nullptr);
+  HRESULT ScanTimeline(std::shared_ptr<const FileTimeline>* timeline, const std::atomic<bool>* stop = nullptr);
 
  private:
   HRESULT CheckCurrent() const;

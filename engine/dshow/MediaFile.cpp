@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "ReadPastEagain.h"
 #include "platform/keFileKind.h"
 
 namespace {
@@ -31,6 +32,8 @@ HRESULT MediaFile::Open(const std::string& path) {
   context_.reset();
   streams_.clear();
   failureReason_.clear();
+  timeline_.reset();
+  path_ = path;
 
   // Before the demuxer sees it: a named pipe would block the open (and be
   // read twice over), a device or a folder gives no media.
@@ -63,8 +66,64 @@ HRESULT MediaFile::Open(const std::string& path) {
   return S_OK;
 }
 
-bool MediaFile::StreamLength(size_t i, double* seconds) const {
+void MediaFile::Adopt(std::shared_ptr<const FileTimeline> timeline) {
+  if (!timeline || !context_) return;
+  // Read from its start, the same file numbers its streams alike; a reading
+  // that disagrees with this opening is of another file.
+  for (const MediaFileStream& entry : streams_) {
+    const TimelineStream* known = timeline->Stream(entry.index);
+    if (!known || known->kind != entry.kind) return;
+  }
+  timeline_ = std::move(timeline);
+  for (const TimelineStream& stream : timeline_->streams)
+    if (Find(stream.index) < 0) streams_.push_back({stream.index, stream.kind});
+}
+
+int MediaFile::Find(int index) const {
+  for (size_t i = 0; i < streams_.size(); ++i)
+    if (streams_[i].index == index) return static_cast<int>(i);
+  return -1;
+}
+
+AVStream* MediaFile::Stream(size_t i) const {
+  const int index = streams_[i].index;
+  return index < static_cast<int>(context_->nb_streams) ? context_->streams[index] : nullptr;
+}
+
+const TimelineStream* MediaFile::Known(size_t i) const {
+  return timeline_ ? timeline_->Stream(streams_[i].index) : nullptr;
+}
+
+const AVCodecParameters* MediaFile::Parameters(size_t i) const {
+  const TimelineStream* known = Known(i);
+  if (known && known->parameters) return known->parameters.get();
   const AVStream* stream = Stream(i);
+  return stream ? stream->codecpar : nullptr;
+}
+
+AVRational MediaFile::TimeBase(size_t i) const {
+  if (const AVStream* stream = Stream(i)) return stream->time_base;
+  const TimelineStream* known = Known(i);
+  return known ? known->timeBase : AVRational{1, static_cast<int>(kUnitsPerSecond)};
+}
+
+int MediaFile::ReadPacket(AVPacket* packet, bool* skipped) {
+  AVFormatContext* context = context_.get();
+  return ReadPastEagain([&] { return av_read_frame(context, packet); },
+                        [&] { return context->pb ? avio_tell(context->pb) : int64_t{-1}; }, skipped);
+}
+
+bool MediaFile::StreamLength(size_t i, double* seconds) const {
+  const TimelineStream* known = Known(i);
+  if (known && known->end >= 0) {
+    *seconds = static_cast<double>(known->end) / kUnitsPerSecond;
+    return true;
+  }
+  const AVStream* stream = Stream(i);
+  if (!stream) {
+    *seconds = -1.0;
+    return false;
+  }
   const int64_t fileStart = FileStart();
   int64_t end = 0;
   if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
@@ -82,22 +141,31 @@ bool MediaFile::StreamLength(size_t i, double* seconds) const {
 }
 
 bool MediaFile::StatedFrameRate(size_t i, double* fps) const {
-  const AVStream* stream = Stream(i);
   *fps = 0.0;
-  if (IsUsableRate(stream->avg_frame_rate)) {
-    *fps = av_q2d(stream->avg_frame_rate);
+  AVRational rate{0, 1}, baseRate{0, 1};
+  const TimelineStream* known = Known(i);
+  if (known && known->parameters) {
+    rate = known->frameRate;
+    baseRate = known->baseFrameRate;
+  } else if (const AVStream* stream = Stream(i)) {
+    rate = stream->avg_frame_rate;
+    baseRate = stream->r_frame_rate;
+  }
+  if (IsUsableRate(rate)) {
+    *fps = av_q2d(rate);
     return true;
   }
   // The base rate is a guess from the time stamps; trust it only when it
   // looks like a frame rate rather than a clock rate.
-  if (IsUsableRate(stream->r_frame_rate) && av_q2d(stream->r_frame_rate) <= 500.0) {
-    *fps = av_q2d(stream->r_frame_rate);
+  if (IsUsableRate(baseRate) && av_q2d(baseRate) <= 500.0) {
+    *fps = av_q2d(baseRate);
     return true;
   }
   return false;
 }
 
 int64_t MediaFile::Origin() const {
+  if (timeline_) return timeline_->origin;
   for (const MediaFileStream& entry : streams_) {
     if (entry.kind != StreamKind::Video) continue;
     const AVStream* video = context_->streams[entry.index];
@@ -112,15 +180,21 @@ int64_t MediaFile::FileStart() const {
   return av_rescale_q(context_->start_time, AV_TIME_BASE_Q, kUnits);
 }
 
-CodecContextPtr OpenDecoder(const AVStream* stream) {
-  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+CodecContextPtr OpenDecoder(const AVCodecParameters* parameters, AVRational timeBase) {
+  if (!parameters) return nullptr;
+  const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
   if (!codec) return nullptr;
   CodecContextPtr context(avcodec_alloc_context3(codec));
   if (!context) return nullptr;
-  if (avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) return nullptr;
-  context->pkt_timebase = stream->time_base;
+  if (avcodec_parameters_to_context(context.get(), parameters) < 0) return nullptr;
+  context->pkt_timebase = timeBase;
   if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;
+}
+
+bool DescribesDecodedData(const AVCodecParameters& parameters) {
+  if (parameters.codec_type == AVMEDIA_TYPE_VIDEO) return parameters.width > 0 && parameters.height > 0;
+  return parameters.sample_rate > 0 && parameters.ch_layout.nb_channels > 0;
 }
 
 int EvenPictureSize(int size) {

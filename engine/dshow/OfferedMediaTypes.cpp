@@ -8,7 +8,8 @@ const keGuid* const kConversionOrder[] = {
 };
 
 std::vector<MediaType> OfferedVideoTypes(const MediaFile& file, size_t streamIndex) {
-  const AVCodecParameters* parameters = file.Stream(streamIndex)->codecpar;
+  const AVCodecParameters* parameters = file.Parameters(streamIndex);
+  if (!parameters) return {};
   const int width = EvenPictureSize(parameters->width);
   const int height = EvenPictureSize(parameters->height);
   if (width == 0 || height == 0) return {};
@@ -26,7 +27,8 @@ std::vector<MediaType> OfferedVideoTypes(const MediaFile& file, size_t streamInd
 }
 
 std::vector<MediaType> OfferedAudioTypes(const MediaFile& file, size_t streamIndex) {
-  const AVCodecParameters* parameters = file.Stream(streamIndex)->codecpar;
+  const AVCodecParameters* parameters = file.Parameters(streamIndex);
+  if (!parameters) return {};
   const int channels = parameters->ch_layout.nb_channels;
   const int rate = parameters->sample_rate;
   if (channels <= 0 || rate <= 0) return {};

@@ -10,7 +10,6 @@
 #include "BaseRenderer.h"
 #include "StreamLeadLimit.h"
 #include "StreamProblems.h"
-#include "TimestampJoins.h"
 #include "keSourceTiming.h"
 #include "VideoFrameConverter.h"
 #include "platform/keMemoryRoom.h"
@@ -110,12 +109,14 @@ bool StreamPipeline::Open() {
     return fail("cannot be read: " + file_.FailureReason());
   }
   AVFormatContext* context = file_.Context();
-  if (settings_.containerIndex < 0 || settings_.containerIndex >= static_cast<int>(context->nb_streams))
-    return fail("is no longer in the file");
+  // A stream that appears late is not in the demuxer yet: the timeline knows it.
+  file_.Adopt(settings_.timeline);
+  const int listed = file_.Find(settings_.containerIndex);
+  if (listed < 0) return fail("is no longer in the file");
   for (unsigned i = 0; i < context->nb_streams; ++i)
     if (static_cast<int>(i) != settings_.containerIndex) context->streams[i]->discard = AVDISCARD_ALL;
-  stream_ = context->streams[settings_.containerIndex];
-  decoder_ = OpenDecoder(stream_);
+  timeBase_ = file_.TimeBase(static_cast<size_t>(listed));
+  decoder_ = OpenDecoder(file_.Parameters(static_cast<size_t>(listed)), timeBase_);
   decoderMemory_.Watch(decoder_.get(), DecodedFrameBytes(settings_));
   // The probe opened this decoder a moment ago: failing now may be memory.
   if (!decoder_ && decoderMemory_.ExplainsResult(AVERROR_UNKNOWN))
@@ -145,15 +146,14 @@ bool StreamPipeline::Open() {
     stopSample_ = settings_.stop >= 0 ? UnitsToSampleCeil(settings_.stop, rate) : -1;
   }
 
-  if (file_.HasDiscontinuousTimes())
-    joinedTimes_ = std::make_unique<JoinedStreamTimes>(settings_.joins, settings_.path, stream_->time_base);
+  if (file_.Timeline() && !file_.Timeline()->joins.empty()) joins_ = &file_.Timeline()->joins;
   // In a file whose times start over, a time names no one place: the start
   // is reached by decoding from the beginning, across the joins.
-  if (settings_.start > 0 && !joinedTimes_) {
+  if (settings_.start > 0 && !file_.HasDiscontinuousTimes() && file_.Stream(static_cast<size_t>(listed))) {
     // Land on the last key frame at or before the start; decoding from there
     // reaches the start exactly. Without a seek the start is still reached,
     // by decoding from the beginning.
-    const int64_t target = av_rescale_q(settings_.start + origin_, kUnits, stream_->time_base);
+    const int64_t target = av_rescale_q(settings_.start + origin_, kUnits, timeBase_);
     if (av_seek_frame(context, settings_.containerIndex, target, AVSEEK_FLAG_BACKWARD) >= 0)
       avcodec_flush_buffers(decoder_.get());
   }
@@ -182,7 +182,7 @@ void StreamPipeline::Stream() {
   };
   const char* kind = settings_.kind == StreamKind::Video ? "video" : "audio";
   while (going && !StopRequested()) {
-    const int read = av_read_frame(file_.Context(), packet.get());
+    const int read = file_.ReadPacket(packet.get());
     if (read == AVERROR_EOF) break;
     if (read == AVERROR(ENOMEM)) return failForMemory();
     if (read < 0) {
@@ -196,7 +196,7 @@ void StreamPipeline::Stream() {
       return;
     }
     if (packet->stream_index == settings_.containerIndex) {
-      if (joinedTimes_) joinedTimes_->Follow(packet.get());
+      if (joins_) FollowJoins(packet.get());
       const int sent = avcodec_send_packet(decoder_.get(), packet.get());
       if (sent >= 0) drain();
       // Decoders may tell a shortage as damaged data: the watch knows.
@@ -204,6 +204,9 @@ void StreamPipeline::Stream() {
       if (outOfMemory) return failForMemory();
       // A damaged packet is skipped; the decoder picks up at the next one.
       if (sent < 0 && settings_.problems) settings_.problems->SkippedPacket(kind);
+    } else {
+      // A stream that appeared since the file was opened.
+      file_.Context()->streams[packet->stream_index]->discard = AVDISCARD_ALL;
     }
     av_packet_unref(packet.get());
   }
@@ -219,9 +222,13 @@ void StreamPipeline::Stream() {
     // The last frame shows until its own end.
     if (!FillSlots(heldEnd_ - halfSlot_)) return;
   }
-  if (!deliveredAny_ && settings_.start > 0 && lastDataStart_ >= 0) {
-    // The file had data, all of it before the start: said as such, not left
-    // to look like a stream that holds nothing.
+  // Data that all lie before the start still give the last picture or
+  // silence where the run's other streams go on after it.
+  ContinueToRunEnd();
+  if (!deliveredAny_ && !StopRequested() && settings_.start > 0 && lastDataStart_ >= 0) {
+    // The file had data, all of it before the start, and nothing else goes
+    // on after it: said as such, not left to look like a stream that holds
+    // nothing.
     if (settings_.problems) {
       char start[32];
       std::snprintf(start, sizeof start, "%g", static_cast<double>(settings_.start) / kUnitsPerSecond);
@@ -229,9 +236,21 @@ void StreamPipeline::Stream() {
           keStartPastEndText(start, video_ ? "the source's last picture" : "the end of the source's sound",
                              static_cast<double>(lastDataStart_) / kUnitsPerSecond));
     }
-    return;
   }
-  ContinueToRunEnd();
+}
+
+void StreamPipeline::FollowJoins(AVPacket* packet) {
+  // A packet whose position is unknown stays in the part of the one before.
+  if (packet->pos >= 0) {
+    const size_t part = PartAt(*joins_, packet->pos);
+    if (part != part_) {
+      part_ = part;
+      partShift_ = av_rescale_q(PartShift(*joins_, part), kUnits, timeBase_);
+    }
+  }
+  if (partShift_ == 0) return;
+  if (packet->pts != AV_NOPTS_VALUE) packet->pts += partShift_;
+  if (packet->dts != AV_NOPTS_VALUE) packet->dts += partShift_;
 }
 
 void StreamPipeline::ContinueToRunEnd() {
@@ -278,7 +297,7 @@ bool StreamPipeline::HandleAudioFrame(AVFrame* frame) {
   if (samples <= 0) return true;
   int64_t first = haveNextSample_ ? nextSample_ : 0;
   if (frame->best_effort_timestamp != AV_NOPTS_VALUE) {
-    const int64_t stated = av_rescale_q(frame->best_effort_timestamp, stream_->time_base, AVRational{1, rate}) -
+    const int64_t stated = av_rescale_q(frame->best_effort_timestamp, timeBase_, AVRational{1, rate}) -
                            av_rescale(origin_, rate, kUnitsPerSecond);
     // Containers that keep times in milliseconds jitter by a fraction of a
     // block; follow on from the previous block unless the time jumps. The
@@ -337,9 +356,9 @@ bool StreamPipeline::DeliverAudio(int64_t from, int64_t to) {
 bool StreamPipeline::HandleVideo(AVFrame* frame) {
   int64_t start = nextVideoStart_;
   if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
-    start = av_rescale_q(frame->best_effort_timestamp, stream_->time_base, kUnits) - origin_;
+    start = av_rescale_q(frame->best_effort_timestamp, timeBase_, kUnits) - origin_;
   const int64_t duration =
-      frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, stream_->time_base, kUnits) : frameDuration_;
+      frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, timeBase_, kUnits) : frameDuration_;
   int64_t end = start + duration;
   nextVideoStart_ = end;
   lastDataStart_ = std::max<int64_t>(0, start);

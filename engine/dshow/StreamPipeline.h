@@ -24,13 +24,17 @@
 // dropped where they come denser. Encoders that count frames and samples
 // then keep picture and sound together.
 //
-// Files whose times start over (joined clips: see TimestampJoins) are read on
-// across each join, the times after it shifted to follow on.
+// Files whose times start over (joined clips: see FileTimeline) are read on
+// across each join, every packet shifted by the part its byte position lies
+// in, as the run's reading of the whole file found the parts. A stream that
+// appears only later in the file (the timeline knows it) is decoded from its
+// first packet on.
 //
 // In a run with a stop position, a stream whose data end before it (a file
 // cut off or damaged, a join whose later part lacks the stream) is continued
 // with its last picture or with silence as far as the run's other streams
-// go, so that picture and sound end together.
+// go, so that picture and sound end together; also one whose data all lie
+// before the start, where the others have data after it.
 //
 // Ending: at the end of the file, at the stop position, when the renderer
 // refuses a sample, or when the file cannot be read, the thread calls the
@@ -61,8 +65,6 @@ class BaseRenderer;
 class StreamLeadLimit;
 class StreamProblems;
 class AudioFrameConverter;
-class JoinedStreamTimes;
-class TimestampJoins;
 class VideoFrameConverter;
 
 struct StreamRunSettings {
@@ -85,9 +87,9 @@ struct StreamRunSettings {
   StreamProblems* problems = nullptr;
   /// Video: the grid's frames per second; 0 delivers frames as decoded.
   double frameRate = 0.0;
-  /// Shared by the run's streams over files whose times may start over; may
-  /// be null.
-  TimestampJoins* joins = nullptr;
+  /// What the run's reading of the whole file found: its joins and the
+  /// streams that appear late; may be null (times are taken as they stand).
+  std::shared_ptr<const FileTimeline> timeline;
 };
 
 class StreamPipeline {
@@ -114,6 +116,8 @@ class StreamPipeline {
   /// Reads and decodes to the end; returns when the stream is finished.
   void Stream();
   /// False once the stream is finished (stop position, refusal, stop request).
+  /// Shifts `packet` onto the joined timeline by the part it lies in.
+  void FollowJoins(AVPacket* packet);
   bool HandleFrame(AVFrame* frame);
   bool HandleVideo(AVFrame* frame);
   /// Holds `frame` (taking its reference) for the grid slots it covers.
@@ -147,14 +151,18 @@ class StreamPipeline {
   std::thread thread_;
 
   MediaFile file_;
-  AVStream* stream_ = nullptr;
+  AVRational timeBase_{1, 1};
   CodecContextPtr decoder_;
   DecoderMemoryWatch decoderMemory_;
   int64_t origin_ = 0;
   MediaSample sample_;
   std::unique_ptr<VideoFrameConverter> video_;
   std::unique_ptr<AudioFrameConverter> audio_;
-  std::unique_ptr<JoinedStreamTimes> joinedTimes_;
+  /// The joins followed (null when none), the part the last packet lay in
+  /// and its shift in the stream's time base.
+  const std::vector<TimelineJoin>* joins_ = nullptr;
+  size_t part_ = 0;
+  int64_t partShift_ = 0;
   /// Stream time where the last delivered sample ended.
   int64_t deliveredEnd_ = 0;
   bool deliveredAny_ = false;

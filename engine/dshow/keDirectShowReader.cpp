@@ -118,11 +118,33 @@ void keDirectShowReader::FindDataEnd() {
   if (scanned || !(hasAudio || hasVideo)) return;
   scanned = true;
   MediaDetector detector;
-  DataEndScan scan;
-  if (Failed(detector.SetFilename(fileName)) || Failed(detector.ScanDataEnd(&scan, &stopScan))) return;
+  std::shared_ptr<const FileTimeline> found;
+  if (Failed(detector.SetFilename(fileName)) || Failed(detector.ScanTimeline(&found, &stopScan))) return;
+  timeline = found;
+  TakeLateStreams(detector);
   auto seconds = [](int64_t units) { return units < 0 ? -1.0 : static_cast<double>(units) / 1e7; };
-  joinShifts = scan.joinShifts;
-  dataEnd = keChooseDataEnd(seconds(scan.videoEnd), seconds(scan.audioEnd));
+  dataEnd = keChooseDataEnd(seconds(found->videoEnd), seconds(found->audioEnd));
+}
+
+void keDirectShowReader::TakeLateStreams(MediaDetector& detector) {
+  int32_t streams = 0;
+  if (Failed(detector.GetOutputStreams(&streams))) return;
+  for (int32_t stream = 0; stream < streams; ++stream) {
+    detector.SetCurrentStream(stream);
+    keGuid major = GUID_NULL;
+    detector.GetStreamType(&major);
+    if (major == MEDIATYPE_Audio) {
+      hasAudio = true;
+    } else if (!hasVideo) {
+      // Its rate as stated: measuring would decode the start of the file,
+      // where this stream is not.
+      hasVideo = true;
+      double stated = 0.0;
+      const HRESULT result = detector.GetFrameRate(&stated);
+      frameRate = keChooseFrameRate(result, stated, nullptr).frameRate;
+      videoFilter->SetFrameRate(frameRate);
+    }
+  }
 }
 
 double keDirectShowReader::RunEnd() const {
@@ -167,10 +189,29 @@ std::string keDirectShowReader::EarlyEndWarning() {
   const bool asked = askedEnd > 0.0;
   const double expected = asked ? askedEnd : discontinuous ? -1.0 : declaredEnd;
   const double reached = start + encoded;
-  if (expected <= 0.0 || reached >= expected - 0.5) return std::string();
+  const bool early = expected > 0.0 && reached < expected - 0.5;
+  // Data skipped in the middle are told where they lie: the demuxer said
+  // so, or they explain why the rest comes short (an AVI counts its frames
+  // as it reads them, so what follows a damaged stretch comes earlier).
+  const bool skipped = timeline && timeline->skippedAt >= 0 && (timeline->demuxerSkipped || early);
+  std::string said = skipped ? SkippedDataText() : std::string();
+  if (early) {
+    char text[160];
+    std::snprintf(text, sizeof text, "the source ends at %.2f s, before the %.2f s %s%s", reached, expected,
+                  asked ? "asked" : "it declares", skipped ? "" : ": only that much was encoded");
+    said += (skipped ? std::string(", and ") : std::string()) + text;
+  }
+  return said;
+}
+
+std::string keDirectShowReader::SkippedDataText() const {
+  const double kib = static_cast<double>(timeline->skippedBytes) / 1024.0;
+  char amount[32];
+  if (kib < 1024.0) std::snprintf(amount, sizeof amount, "%.0f KiB", std::ceil(kib));
+  else std::snprintf(amount, sizeof amount, "%.1f MiB", kib / 1024.0);
   char text[160];
-  std::snprintf(text, sizeof text, "the source ends at %.2f s, before the %.2f s %s: only that much was encoded",
-                reached, expected, asked ? "asked" : "it declares");
+  std::snprintf(text, sizeof text, "the source's data are damaged at %.2f s: %s that could not be read were skipped",
+                static_cast<double>(timeline->skippedAt) / 1e7, amount);
   return text;
 }
 
@@ -221,12 +262,13 @@ void keDirectShowReader::EndUnfedStreams() {
 void keDirectShowReader::PrepareGraph() {
   if (!videoFilter && !audioFilter) return;
   graphBuilt = true;
+  // The source offers what the reading of the whole file found: streams
+  // that appear late, and joined clips laid out where it put them (its end
+  // is then where the run ends).
+  graph->PresetTimeline(fileName, timeline);
   ConnectFilters();
   if (noClock) graph->SetReferenceClock(false);
   graph->SetStreamLead(kStreamLead);
-  // Joined clips laid out where the reading of the whole file put them: its
-  // end is then where the run ends.
-  graph->PresetJoins(fileName, joinShifts);
   // The encoders count frames at this rate: the video must keep to it.
   if (hasVideo) graph->SetVideoFrameRate(frameRate);
   SeekToRange();

@@ -36,6 +36,8 @@
 class DirectShowAudioSource;
 class DirectShowVideoSource;
 class FilterGraph;
+class MediaDetector;
+struct FileTimeline;
 class NullRenderer;
 
 class keDirectShowReader : public keSourceReader, public keAbstractDirectShowAVSource {
@@ -97,7 +99,9 @@ class keDirectShowReader : public keSourceReader, public keAbstractDirectShowAVS
   /// Decode the video of `path` in place of the source's own.
   void SetBlackSourceFile(const char* path) override;
   /// Reads the file through once, without decoding, to find where its data
-  /// end and how its joins lay out its timeline; later calls return at once.
+  /// end, how its joins lay out its timeline and which streams appear late
+  /// in it (HasAudio and HasVideo count them from then on); later calls
+  /// return at once.
   /// Takes time in proportion to the file; Start calls it, and an Abort
   /// meanwhile cuts it short.
   void FindDataEnd() override;
@@ -135,8 +139,16 @@ class keDirectShowReader : public keSourceReader, public keAbstractDirectShowAVS
   /// What the completed run encoded, seconds from the start; -1.0 before the
   /// run completed.
   double EncodedSeconds();
-  /// That the source ended early; empty when it did not.
+  /// That the source ended early, or that data the demuxer could not read
+  /// were skipped (and, where that explains an early end, where); empty
+  /// when neither.
   std::string EarlyEndWarning();
+  /// Where the stretch that the reading of the file through skipped lies,
+  /// and how large it is.
+  std::string SkippedDataText() const;
+  /// Takes the streams that the reading of the file through found and the
+  /// probe at construction did not (they appear late in the file).
+  void TakeLateStreams(MediaDetector& detector);
 
   bool noClock = true;
   std::unique_ptr<FilterGraph> graph;
@@ -162,8 +174,8 @@ class keDirectShowReader : public keSourceReader, public keAbstractDirectShowAVS
   double declaredEnd = -1.0;
   /// Read by the polling thread (the progress) while Start finds it.
   std::atomic<double> dataEnd{-1.0};
-  /// The shifts of the file's joins as the reading of it found them.
-  std::vector<int64_t> joinShifts;
+  /// What the reading of the file through found (null before it).
+  std::shared_ptr<const FileTimeline> timeline;
   /// Guards the reading of the file through, done once.
   std::mutex scanMutex;
   bool scanned = false;

@@ -25,6 +25,13 @@ keMediaInfo::keMediaInfo(keEngineContext* context, const char* path)
     failureReason = detector->FailureReason();
     return;
   }
+  // A file whose times may start over can be clips joined byte for byte:
+  // only a reading of it through finds a stream that a later part brings
+  // and the length of the whole join. It costs a pass over the file without
+  // decoding (some 2 GB a second from the page cache), which other files
+  // are spared.
+  std::shared_ptr<const FileTimeline> timeline;
+  if (detector->HasDiscontinuousTimes()) detector->ScanTimeline(&timeline);
   int32_t streams = 0;
   if (Failed(detector->GetOutputStreams(&streams))) streams = 0;
   if (streams > kMostStreams) {
@@ -83,6 +90,7 @@ keMediaInfo::keMediaInfo(keEngineContext* context, const char* path)
   duration = audioLength > videoLength ? audioLength : videoLength;
 
   FilterGraph graph;
+  graph.PresetTimeline(fileName, timeline);
   const HRESULT rendered = graph.RenderFile(fileName);
   // Opened once already: a second open that fails is the system's doing
   // (out of descriptors or memory), not the file's.

@@ -42,7 +42,10 @@ class keMediaInfo : public keAbstractMediaInfo {
  public:
   /// Probes `path`. A file that cannot be opened as media, or that has more
   /// than 3 audio and video streams, is not opened, and every answer keeps
-  /// its initial value. A stated frame rate of 0 or less is measured
+  /// its initial value. A file whose times may start over (MPEG transport
+  /// and program streams) is read through without decoding, so that a stream
+  /// a later part of a join brings is found and the duration is the whole
+  /// join's. A stated frame rate of 0 or less is measured
   /// (keFrameRateProbe); sizes are the picture sizes the graph delivers
   /// (odd sizes lose their last row or column), but a source one picture
   /// element high or wide is told as it is, not as the two it is stretched to.

@@ -19,7 +19,7 @@ bool DecodePicture(MediaFile& file, const AVStream* stream, AVCodecContext* deco
       av_frame_unref(frame);
     }
     if (flushed) return false;
-    if (av_read_frame(file.Context(), packet.get()) < 0) {
+    if (file.ReadPacket(packet.get()) < 0) {
       avcodec_send_packet(decoder, nullptr);
       flushed = true;
       continue;

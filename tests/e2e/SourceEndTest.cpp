@@ -1,10 +1,14 @@
 // Where an encode ends: at the end of the source's data, whatever length the
 // file declares (an AVI cut off before its index, clips joined byte for
-// byte); a start and an end count on the timeline the encode follows; picture
-// and sound last what the container declares; and the run says so when the
-// data end before the end asked for or declared.
+// byte); the parts of a join keep their streams together whichever streams
+// each has; a start and an end count on the timeline the encode follows;
+// picture and sound last what the container declares; and the run says so
+// when the data end before the end asked for or declared, or when damaged
+// data were skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,154 @@ TEST(SourceEnd, AJoinWhoseLaterPartLacksSoundIsSilentToTheEnd) {
   }
 }
 
+// One part of a join of flashes and beeps (TestMedia's "flash_..." clips).
+struct JoinPart {
+  bool picture;
+  bool sound;
+  double seconds;
+};
+constexpr JoinPart kBoth{true, true, 10.0};
+constexpr JoinPart kPictureAlone{true, false, 5.0};
+constexpr JoinPart kSoundAlone{false, true, 5.0};
+/// Longer than FFmpeg probes: the sound after it is found only by reading on.
+constexpr JoinPart kLongPictureAlone{true, false, 12.0};
+/// A flash and a beep every this many seconds from each part's start.
+constexpr double kFlashEvery = 1.2;
+
+// Joins whose parts lack a stream, first, in the middle or last: every part
+// lies where the one before ends, its beeps on its flashes within a frame, a
+// stream that first appears in a later part starts where that part starts,
+// and one missing from a part is continued across it (silence, the last
+// picture), as FFmpeg's command line lays such joins out.
+TEST(SourceEnd, TheStreamsOfAJoinsPartsStayTogether) {
+  struct Case {
+    const char* file;
+    std::vector<JoinPart> parts;
+  };
+  const std::vector<Case> cases = {
+      {"join_v_av.mpg", {kPictureAlone, kBoth}},
+      {"join_a_av.mpg", {kSoundAlone, kBoth}},
+      {"join_av_v_av.mpg", {kBoth, kPictureAlone, kBoth}},
+      {"join_av_a_av.mpg", {kBoth, kSoundAlone, kBoth}},
+      {"join_av_v.mpg", {kBoth, kPictureAlone}},
+      {"join_v_av.ts", {kPictureAlone, kBoth}},
+      {"join_a_av.ts", {kSoundAlone, kBoth}},
+      {"join_av_v_av.ts", {kBoth, kPictureAlone, kBoth}},
+      {"join_v12_av.ts", {kLongPictureAlone, kBoth}},
+  };
+  // A part of sound alone is a few milliseconds longer than its seconds
+  // (whole MP2 frames), which moves what follows; a frame on top of that,
+  // and one more for a last frame shown whole.
+  constexpr double kSlack = 2 * kOnePicture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Encoded encoded = EncodeWhole(c.file);
+    ASSERT_TRUE(encoded.outcome.succeeded) << encoded.outcome.failureText;
+    EXPECT_TRUE(encoded.outcome.warnings.empty()) << encoded.outcome.warnings[0];
+    const SyncMarkers& markers = encoded.counted;
+    double total = 0.0;
+    for (const JoinPart& part : c.parts) total += part.seconds;
+    EXPECT_NEAR(encoded.PictureSeconds(), total, kSlack);
+    EXPECT_NEAR(encoded.SoundSeconds(), total, kSlack);
+
+    size_t beeps = 0;
+    double start = 0.0;
+    for (const JoinPart& part : c.parts) {
+      for (double at = start; at < start + part.seconds - 1e-6; at += kFlashEvery) {
+        if (part.picture) {
+          EXPECT_TRUE(markers.BrightNear(at, kFps)) << "no flash at " << at << " s";
+        }
+        if (!part.sound) continue;
+        ++beeps;
+        const bool heard = std::any_of(markers.loudOnsets.begin(), markers.loudOnsets.end(), [&](int64_t sample) {
+          return std::abs(static_cast<double>(sample) / markers.sampleRate - at) < kSlack;
+        });
+        EXPECT_TRUE(heard) << "no beep at " << at << " s";
+      }
+      start += part.seconds;
+    }
+    // No beep anywhere else, and every beep on a flash where the part has both.
+    EXPECT_EQ(markers.loudOnsets.size(), beeps);
+    start = 0.0;
+    for (const JoinPart& part : c.parts) {
+      for (int64_t sample : markers.loudOnsets) {
+        const double at = static_cast<double>(sample) / markers.sampleRate;
+        if (part.picture && at >= start && at < start + part.seconds) {
+          EXPECT_TRUE(markers.BrightNear(at, kFps)) << "the beep at " << at << " s has no flash";
+        }
+      }
+      start += part.seconds;
+    }
+  }
+}
+
+// A join whose first part has no sound: the probe finds the sound however
+// late it starts, and the join's length; the sound starts with its part.
+TEST(SourceEnd, ASoundThatALaterPartBringsIsFound) {
+  const Encoded encoded = EncodeWhole("join_h264_aac.ts");
+  ASSERT_TRUE(encoded.outcome.succeeded) << encoded.outcome.failureText;
+  EXPECT_NEAR(encoded.declaredSeconds, 11.0, kOnePicture);
+  EXPECT_NEAR(encoded.PictureSeconds(), 11.0, kOnePicture);
+  EXPECT_NEAR(encoded.SoundSeconds(), 11.0, kOnePicture);
+  EXPECT_NEAR(static_cast<double>(encoded.counted.firstLoudSample) / encoded.counted.sampleRate, 5.0, kOnePicture);
+}
+
+// A start and an end inside a stretch that one stream alone covers count on
+// the timeline the whole encode follows: the stream that ended goes on with
+// its last picture or with silence, as in the whole encode.
+TEST(SourceEnd, AStartAndAnEndInAStretchOfOneStream) {
+  struct Case {
+    const char* file;
+    const char* start;
+    const char* end;
+    double seconds;
+    std::vector<double> flashes;  ///< empty: the last picture held, no flash
+    std::vector<double> beeps;    ///< empty: silence
+  };
+  const std::vector<Case> cases = {
+      // 6 s of both, then 5 s of sound alone: beeps from 6 s on.
+      {"join_av6_a5.mpg", "7", "10", 3.0, {}, {0.2, 1.4, 2.6}},
+      // 6 s of both, then 5 s of picture alone: flashes from 6 s on.
+      {"join_av6_v5.mpg", "8", "", 3.0, {0.4, 1.6, 2.8}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " from " + c.start + " to " + c.end);
+    const Encoded encoded = EncodeWhole(c.file, c.start, c.end);
+    ASSERT_TRUE(encoded.outcome.succeeded) << encoded.outcome.failureText;
+    EXPECT_TRUE(encoded.outcome.warnings.empty()) << encoded.outcome.warnings[0];
+    EXPECT_NEAR(encoded.declaredSeconds, c.seconds, 2 * kOnePicture);
+    EXPECT_NEAR(encoded.PictureSeconds(), c.seconds, 2 * kOnePicture);
+    EXPECT_NEAR(encoded.SoundSeconds(), c.seconds, 2 * kOnePicture);
+    const SyncMarkers& markers = encoded.counted;
+    for (double at : c.flashes) EXPECT_TRUE(markers.BrightNear(at, kFps)) << "no flash at " << at << " s";
+    if (c.flashes.empty()) {
+      EXPECT_EQ(markers.firstBrightFrame, -1);
+    }
+    ASSERT_EQ(markers.loudOnsets.size(), c.beeps.size());
+    for (size_t i = 0; i < c.beeps.size(); ++i)
+      EXPECT_NEAR(static_cast<double>(markers.loudOnsets[i]) / markers.sampleRate, c.beeps[i], 2 * kOnePicture);
+  }
+}
+
+// A transport stream with a dropout (its bytes overwritten by zeros) is
+// encoded around it, to the length FFmpeg decodes, and the run says what
+// could not be read.
+TEST(SourceEnd, ADamagedTransportStreamIsEncodedAroundTheDamage) {
+  for (const char* file : {"dropout40.ts", "dropout70.ts"}) {
+    SCOPED_TRACE(file);
+    const Encoded encoded = EncodeWhole(file);
+    ASSERT_TRUE(encoded.outcome.succeeded) << encoded.outcome.failureText;
+    ASSERT_EQ(encoded.outcome.warnings.size(), 1u);
+    EXPECT_NE(encoded.outcome.warnings[0].find("the source's data are damaged at "), std::string::npos)
+        << encoded.outcome.warnings[0];
+    EXPECT_NE(encoded.outcome.warnings[0].find("that could not be read were skipped"), std::string::npos)
+        << encoded.outcome.warnings[0];
+    EXPECT_NEAR(encoded.declaredSeconds, 20.0, kOnePicture);
+    EXPECT_NEAR(encoded.PictureSeconds(), 20.0, kOnePicture);
+    EXPECT_NEAR(encoded.SoundSeconds(), 20.0, kOnePicture);
+  }
+}
+
 // Data that end well before the end: the run says where, and before what,
 // an end time asked for or the length the file declares.
 TEST(SourceEnd, AnEarlyEndIsToldAgainstTheEndAskedForOrDeclared) {
@@ -150,6 +302,9 @@ TEST(SourceEnd, AnEarlyEndIsToldAgainstTheEndAskedForOrDeclared) {
       {"half.mp4", "5", "before the 5.00 s asked: only that much was encoded"},
       {"cutoff_mpeg4_mp3.avi", "8", "the source ends at 6.04 s, before the 8.00 s asked"},
       {"cutoff_mpeg4_mp3.avi", "4", ""},
+      // Its end is there but its middle is missing: said so, not taken for
+      // a cut-off file.
+      {"dropout40.avi", "", "KiB that could not be read were skipped, and the source ends at 18.9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " to " + c.end);

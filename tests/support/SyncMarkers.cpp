@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -82,21 +83,39 @@ SyncMarkers FindSyncMarkers(const std::vector<uint8_t>& oggBytes) {
                          std::to_string(coded.size()) + " coded Theora frames";
     return markers;
   }
-  for (size_t picture = 0; picture < coded.size() && markers.firstBrightFrame < 0; ++picture) {
+  for (size_t picture = 0; picture < coded.size(); ++picture) {
     int sum = 0;
     for (size_t i = 0; i < kPixels; ++i) sum += pictures[picture * kPixels + i];
-    if (sum > 128 * static_cast<int>(kPixels)) markers.firstBrightFrame = coded[picture];
+    const bool bright = sum > 128 * static_cast<int>(kPixels);
+    if (bright && markers.firstBrightFrame < 0) markers.firstBrightFrame = coded[picture];
+    // A repeat shows the coded picture before it.
+    const int64_t until = picture + 1 < coded.size() ? coded[picture + 1] : markers.frames;
+    markers.brightFrames.resize(static_cast<size_t>(coded[picture]), false);
+    markers.brightFrames.resize(static_cast<size_t>(until), bright);
   }
 
   const std::vector<unsigned char> sound = ReadWholeFileBytes(pcm);
   const size_t samples = sound.size() / 2;
   markers.samples = static_cast<int64_t>(samples);
-  for (size_t i = 0; i < samples && markers.firstLoudSample < 0; ++i) {
+  const int64_t quiet = markers.sampleRate / 10;
+  int64_t lastLoud = -quiet - 1;
+  for (size_t i = 0; i < samples; ++i) {
     const auto sample = static_cast<int16_t>(sound[2 * i] | (sound[2 * i + 1] << 8));
-    if (std::abs(static_cast<int>(sample)) > 32768 / 4) markers.firstLoudSample = static_cast<int64_t>(i);
+    if (std::abs(static_cast<int>(sample)) <= 32768 / 4) continue;
+    const auto at = static_cast<int64_t>(i);
+    if (markers.firstLoudSample < 0) markers.firstLoudSample = at;
+    if (at - lastLoud > quiet) markers.loudOnsets.push_back(at);
+    lastLoud = at;
   }
 
   markers.decoded = markers.sampleRate > 0 && !coded.empty() && markers.samples > 0;
   if (!markers.decoded) markers.errorText += "no pictures or no sound decoded";
   return markers;
+}
+
+bool SyncMarkers::BrightNear(double seconds, double fps) const {
+  const auto frame = static_cast<int64_t>(std::llround(seconds * fps));
+  for (int64_t f = frame - 1; f <= frame + 1; ++f)
+    if (f >= 0 && f < static_cast<int64_t>(brightFrames.size()) && brightFrames[static_cast<size_t>(f)]) return true;
+  return false;
 }

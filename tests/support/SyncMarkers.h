@@ -20,6 +20,14 @@ struct SyncMarkers {
   int sampleRate = 0;
   int64_t samples = 0;           ///< samples per channel decoded
   int64_t firstLoudSample = -1;  ///< first sample past a quarter of full scale; -1 none
+  /// Per frame (repeats included): the picture is brighter than mid-grey.
+  std::vector<bool> brightFrames;
+  /// The samples where the sound turns loud after at least a tenth of a
+  /// second below a quarter of full scale (the first one always counts).
+  std::vector<int64_t> loudOnsets;
+
+  /// Whether a frame within one frame of `seconds` is bright, at `fps`.
+  bool BrightNear(double seconds, double fps) const;
 };
 
 SyncMarkers FindSyncMarkers(const std::vector<uint8_t>& oggBytes);

@@ -18,7 +18,7 @@
 namespace TestMedia {
 namespace {
 
-enum class Make { Ffmpeg, Empty, Truncate, Halve, KeepFifth, Join, Random, PatchAudioTag, PatchVideoTag };
+enum class Make { Ffmpeg, Empty, Truncate, Halve, KeepFifth, Join, Random, PatchAudioTag, PatchVideoTag, Zero };
 
 struct Recipe {
   Make make;
@@ -62,6 +62,22 @@ std::string GreyThenNoise(int width, int height) {
          ",noise=alls=60:allf=t[b];[a][b]concat=n=2:v=1:a=0\" -f lavfi -i "
          "sine=frequency=440:sample_rate=44100:duration=10 ";
 }
+
+// A white flash and a beep every 1.2 s, together: 80 ms of a 1000 Hz tone
+// at 0.8 of full scale, stereo 44100 Hz, and two pictures at 25 fps.
+std::string Flashes(int seconds) {
+  return "-f lavfi -i \"color=c=black:s=160x120:r=25:d=" + std::to_string(seconds) +
+         ",drawbox=c=white:t=fill:enable='lt(mod(t\\,1.2)\\,0.079)'\" ";
+}
+std::string Beeps(int seconds) {
+  return "-f lavfi -i \"aevalsrc='if(lt(mod(t\\,1.2)\\,0.08)\\,0.8*sin(2*PI*1000*t)\\,0)':s=44100:d=" +
+         std::to_string(seconds) + "\" -ac 2 ";
+}
+const std::string kMpeg2 = "-c:v mpeg2video -c:a mp2 ";
+// Transport streams; a part with sound alone keeps the PID that sound has
+// beside a picture.
+const std::string kTs = "-f mpegts ";
+const std::string kTsSoundOnly = "-f mpegts -streamid 0:257 ";
 
 const std::map<std::string, Recipe>& Recipes() {
   static const std::map<std::string, Recipe> recipes = {
@@ -174,6 +190,47 @@ const std::map<std::string, Recipe>& Recipes() {
       {"clip_picture.mpg",
        {Make::Ffmpeg, "-f lavfi -i \"" + Dark(2) + "," + BrightFrom(0) + "\" -c:v mpeg2video -f vob"}},
       {"joined_nosound.mpg", {Make::Join, "clip_dark.mpg,clip_picture.mpg"}},
+      // Parts of joins byte for byte, with flashes and beeps: picture and
+      // sound, picture alone, sound alone, for as many seconds.
+      {"flash_av10.mpg", {Make::Ffmpeg, Flashes(10) + Beeps(10) + kMpeg2 + "-f mpeg"}},
+      {"flash_av6.mpg", {Make::Ffmpeg, Flashes(6) + Beeps(6) + kMpeg2 + "-f mpeg"}},
+      {"flash_v5.mpg", {Make::Ffmpeg, Flashes(5) + kMpeg2 + "-f mpeg"}},
+      {"flash_a5.mpg", {Make::Ffmpeg, Beeps(5) + kMpeg2 + "-f mpeg"}},
+      {"flash_av10.ts", {Make::Ffmpeg, Flashes(10) + Beeps(10) + kMpeg2 + kTs}},
+      {"flash_v5.ts", {Make::Ffmpeg, Flashes(5) + kMpeg2 + kTs}},
+      {"flash_a5.ts", {Make::Ffmpeg, Beeps(5) + kMpeg2 + kTsSoundOnly}},
+      {"flash_v12.ts", {Make::Ffmpeg, Flashes(12) + kMpeg2 + kTs}},
+      {"join_v_av.mpg", {Make::Join, "flash_v5.mpg,flash_av10.mpg"}},
+      {"join_a_av.mpg", {Make::Join, "flash_a5.mpg,flash_av10.mpg"}},
+      {"join_av_v_av.mpg", {Make::Join, "flash_av10.mpg,flash_v5.mpg,flash_av10.mpg"}},
+      {"join_av_a_av.mpg", {Make::Join, "flash_av10.mpg,flash_a5.mpg,flash_av10.mpg"}},
+      {"join_av_v.mpg", {Make::Join, "flash_av10.mpg,flash_v5.mpg"}},
+      {"join_av6_a5.mpg", {Make::Join, "flash_av6.mpg,flash_a5.mpg"}},
+      {"join_av6_v5.mpg", {Make::Join, "flash_av6.mpg,flash_v5.mpg"}},
+      {"join_v_av.ts", {Make::Join, "flash_v5.ts,flash_av10.ts"}},
+      {"join_a_av.ts", {Make::Join, "flash_a5.ts,flash_av10.ts"}},
+      {"join_av_v_av.ts", {Make::Join, "flash_av10.ts,flash_v5.ts,flash_av10.ts"}},
+      {"join_v12_av.ts", {Make::Join, "flash_v12.ts,flash_av10.ts"}},
+      // 5 s of H.264 alone, then 6 s of H.264 and AAC: the sound's first
+      // packets lie beyond what FFmpeg probes.
+      {"clip_h264.ts", {Make::Ffmpeg, "-f lavfi -i testsrc2=size=160x120:rate=25:duration=5 " + kSyncVideo}},
+      {"clip_h264aac.ts",
+       {Make::Ffmpeg,
+        "-f lavfi -i testsrc2=size=160x120:rate=25:duration=6 " + ToneFrom(0, 44100, 6) + kSyncVideo + "-c:a aac"}},
+      {"join_h264_aac.ts", {Make::Join, "clip_h264.ts,clip_h264aac.ts"}},
+      // 20 s, and the same with the bytes from a given share of the file to
+      // another overwritten by zeros (a recording with a dropout).
+      {"testsrc20.ts",
+       {Make::Ffmpeg,
+        "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -f lavfi -i sine=frequency=440:duration=20 "
+        "-c:v mpeg2video -q:v 5 -c:a mp2 -ac 2"}},
+      {"testsrc20.avi",
+       {Make::Ffmpeg,
+        "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -f lavfi -i sine=frequency=440:duration=20 "
+        "-c:v mpeg4 -q:v 5 -c:a libmp3lame -ac 2"}},
+      {"dropout40.ts", {Make::Zero, "testsrc20.ts,40,45"}},
+      {"dropout70.ts", {Make::Zero, "testsrc20.ts,70,75"}},
+      {"dropout40.avi", {Make::Zero, "testsrc20.avi,40,45"}},
       {"half.mp4", {Make::Halve, "long.mp4"}},
       {"half.mkv", {Make::Halve, "long.mkv"}},
       {"half.flv", {Make::Halve, "long.flv"}},
@@ -266,6 +323,19 @@ bool MakeFile(const std::string& name, const Recipe& recipe, const std::string& 
         if (clip.empty()) return false;
         bytes += clip;
       }
+      return WriteWholeFile(target, bytes);
+    }
+    case Make::Zero: {
+      std::stringstream fields(recipe.text);
+      std::string from, percentFrom, percentTo;
+      std::getline(fields, from, ',');
+      std::getline(fields, percentFrom, ',');
+      std::getline(fields, percentTo, ',');
+      std::string bytes = ReadWholeFile(Path(from));
+      if (bytes.empty()) return false;
+      const size_t first = bytes.size() * std::stoul(percentFrom) / 100;
+      const size_t last = bytes.size() * std::stoul(percentTo) / 100;
+      bytes.replace(first, last - first, last - first, '\0');
       return WriteWholeFile(target, bytes);
     }
     case Make::Random: {

@@ -45,6 +45,22 @@ namespace TestMedia {
 ///   "sync_joinedlate.ts"  the second clip stamped 100 s later; M = 2 s of 4
 ///   "joined_nosound.mpg" the dark clip of "sync_joined.mpg" (MPEG-2 + MP2,
 ///     2 s) joined to 2 s of MPEG-2 video without sound
+/// Flashes and beeps: a white picture and 80 ms of a loud 1000 Hz tone
+/// every 1.2 s from 0, 160x120 at 25 fps, MPEG-2 + MP2 stereo 44100 Hz in
+/// MPEG-PS or MPEG-TS: "flash_av10" (10 s of both), "flash_av6" (6 s, .mpg),
+/// "flash_v5" (5 s of picture alone; "flash_v12.ts" 12 s, longer than FFmpeg
+/// probes), "flash_a5" (5 s of sound alone), and
+/// joined byte for byte from them in the order of their names ("av", "v",
+/// "a", with the lengths above):
+///   "join_v_av.mpg", "join_a_av.mpg", "join_av_v_av.mpg", "join_av_a_av.mpg",
+///   "join_av_v.mpg", "join_av6_a5.mpg", "join_av6_v5.mpg", "join_v_av.ts",
+///   "join_a_av.ts", "join_av_v_av.ts", "join_v12_av.ts"
+/// "join_h264_aac.ts": 5 s of H.264 160x120 alone joined to 6 s of H.264 +
+///   a loud 440 Hz tone, AAC stereo 44100 Hz (the sound beyond what FFmpeg
+///   probes)
+/// Damaged: "testsrc20.ts" (MPEG-2 320x240 + MP2, 20 s) and "testsrc20.avi"
+///   (MPEG-4 + MP3), and "dropout40.ts", "dropout70.ts", "dropout40.avi": the
+///   same with the bytes from 40 % to 45 % (70 % to 75 %) of the file zeros
 /// Cut off: the first half of a 6 s 160x120 file that declares 6 s:
 ///   "half.mp4" (H.264 + AAC, index at the front), "half.mkv" (H.264 + AAC),
 ///   "half.flv" (Sorenson H.263 + MP3 22050 Hz)

@@ -41,6 +41,10 @@ TEST(keMediaInfo, AnswersForEveryKindOfFile) {
       // Delivered stretched to 2x2, but one picture element it is.
       {"onepixel.avi", true, true, false, false, true, true, 1, 1, 25, 2, 44100, 1.0},
       {"video.avi", true, true, false, false, false, true, 160, 120, 25, 0, 0, 2.0},
+      // Joins whose first part lacks the sound: found however late it
+      // starts, and the length is the join's.
+      {"join_h264_aac.ts", true, true, false, false, true, true, 160, 120, 25, 2, 44100, 11.0},
+      {"join_v_av.mpg", true, true, false, false, true, true, 160, 120, 25, 2, 44100, 15.0},
       {"audio.mp3", true, true, false, false, true, false, 0, 0, 0, 1, 22050, 2.06},
       {"cover.mp3", true, true, false, false, true, false, 0, 0, 0, 2, 44100, 2.04},
       {"mono8k.wav", true, true, false, false, true, false, 0, 0, 0, 1, 8000, 2.0},

@@ -1,0 +1,96 @@
+// What one reading of a whole media file found (TimelineScan.h), for every
+// later opening of the same file to go by.
+//
+// Joined clips: MPEG transport and program streams can be clips joined byte
+// for byte (`cat a.ts b.ts`), whose times start over at each join. The parts
+// lie one after the other in the file, so a packet's byte position says which
+// part it belongs to, and every stream of a part takes the same shift, also a
+// stream that the earlier parts lack: the parts keep their streams together
+// on one timeline. A stream that first appears in a later part starts where
+// that part starts; one missing from a part has nothing there, and the graph
+// continues it across (its last picture, or silence).
+//
+// Streams that appear late: a stream the opening of the file did not see
+// (its first packets lie beyond what FFmpeg probes, as in a join whose first
+// part lacks it) is known here, with its codec parameters.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "FfmpegHandles.h"
+
+enum class StreamKind { Audio, Video };
+
+struct CodecParametersFreer {
+  void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
+};
+using CodecParametersPtr = std::unique_ptr<AVCodecParameters, CodecParametersFreer>;
+
+/// From `position` (bytes) on, the file's times are shifted by `shift`
+/// (100-ns units) onto the joined timeline.
+struct TimelineJoin {
+  int64_t position = 0;
+  int64_t shift = 0;
+};
+
+/// One audio or video stream of the file.
+struct TimelineStream {
+  /// The stream's index in the container, as a reading from the start of
+  /// the file numbers them.
+  int index = -1;
+  StreamKind kind = StreamKind::Audio;
+  /// The container's own identifier (a transport stream's PID, a program
+  /// stream's stream id), by which another opening finds the same stream.
+  int id = 0;
+  /// Where its first packet lies in the file; -1 when it has none.
+  int64_t firstPosition = -1;
+  /// Where its data end, media time (100-ns units from the origin); -1 when
+  /// its packets state no time.
+  int64_t end = -1;
+  /// For a stream whose parameters the opening of the file could not find
+  /// (it appears late): what a look at its own first packets found; null
+  /// otherwise, and when even that found nothing.
+  std::shared_ptr<const AVCodecParameters> parameters;
+  AVRational timeBase{1, 90000};
+  AVRational frameRate{0, 1};
+  AVRational baseFrameRate{0, 1};
+};
+
+/// The part of a file joined at `joins` (in file order) that the byte at
+/// `position` (0 or more) belongs to: 0 before the first join.
+size_t PartAt(const std::vector<TimelineJoin>& joins, int64_t position);
+/// The shift of part `part`.
+inline int64_t PartShift(const std::vector<TimelineJoin>& joins, size_t part) {
+  return part == 0 ? 0 : joins[part - 1].shift;
+}
+
+struct FileTimeline {
+  /// The joins in the order they come; empty for a file that is one piece.
+  std::vector<TimelineJoin> joins;
+  /// Every audio and video stream, attached pictures left out, in container
+  /// order.
+  std::vector<TimelineStream> streams;
+  /// Where media time 0 lies on the joined timeline, 100-ns units of the
+  /// container's clock (see MediaFile::Origin): the first picture, or the
+  /// file's start when the first part has no picture.
+  int64_t origin = 0;
+  /// Where the data of the first video and of the first audio stream (the
+  /// ones an encode decodes) end, media time; -1 for a stream that the file
+  /// lacks or whose packets state no time.
+  int64_t videoEnd = -1;
+  int64_t audioEnd = -1;
+  /// The first stretch of the file that could not be read and was skipped:
+  /// the media time at which it lies and how many bytes it holds (-1 and 0
+  /// when none). `demuxerSkipped` tells that the demuxer said so itself (it
+  /// met data it could not read); otherwise it is only a jump in the byte
+  /// positions of the packets, which also a container's own structures can
+  /// make, and which is worth telling only where it explains missing data.
+  int64_t skippedAt = -1;
+  int64_t skippedBytes = 0;
+  bool demuxerSkipped = false;
+
+  /// The stream with container index `index`, or null.
+  const TimelineStream* Stream(int index) const;
+};
