@@ -1,6 +1,7 @@
 #include "keFileKind.h"
 
 #include <limits.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,24 @@ namespace {
 constexpr int kMostLinks = 40;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+/// The login name of `uid` as a user reads it, or its number when it has none.
+std::string UserName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_name != nullptr)
+    return Quoted(found->pw_name);
+  return "user number " + std::to_string(uid);
+}
+
+/// Whether a sticky folder keeps this process from renaming over `file`: in
+/// such a folder (a shared /tmp) only the file's owner, the folder's owner
+/// and the superuser may replace or remove a file, whatever its mode says.
+bool StickyFolderKeepsFromReplacing(const struct stat& folder, const struct stat& file) {
+  const uid_t self = geteuid();
+  return (folder.st_mode & S_ISVTX) != 0 && self != 0 && file.st_uid != self && folder.st_uid != self;
+}
 
 }  // namespace
 
@@ -87,6 +106,10 @@ bool CheckOutputFile(const std::string& path, std::string* reason) {
   if (stat(target.c_str(), &info) != 0) return true;  // nothing there yet: the folder check decides
   if (!S_ISREG(info.st_mode))
     return refuse("is " + KindOf(info.st_mode) + ", not a regular file: an encode would replace it.");
+  struct stat folderInfo {};
+  if (stat(folder.c_str(), &folderInfo) == 0 && StickyFolderKeepsFromReplacing(folderInfo, info))
+    return refuse("cannot be replaced: it belongs to " + UserName(info.st_uid) + " and its folder " + Quoted(folder) +
+                  " is sticky (only a file's owner, or the folder's, may replace or remove it there).");
   if (access(target.c_str(), W_OK) != 0 && errno == EROFS)
     return refuse("is on a read-only file system: it cannot be replaced.");
   const keFileAttributes attributes = FileAttributesOf(target);

@@ -32,7 +32,8 @@ std::string ResolveOutputPath(const std::string& path);
 /// superuser, and so is a link chain that loops, a file on a read-only file
 /// system and one made immutable or append-only); its name fits the folder's
 /// file system; and the folder lets a finished file be renamed into place
-/// (not append-only or immutable). Otherwise false with a reason a user can
+/// (not append-only or immutable, nor sticky where the file is another
+/// user's). Otherwise false with a reason a user can
 /// read that names the path and what it is.
 [[nodiscard]] bool CheckOutputFile(const std::string& path, std::string* reason);
 

@@ -1,8 +1,10 @@
 // What a path names, before the engine reads or writes it.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +46,39 @@ class ReadOnlyMount {
   bool mounted_ = false;
   std::string failure_;
 };
+
+/// CheckOutputFile's answer for each path as another user, `uid`, gets it
+/// (in a child process that takes that identity): "" where it accepts, its
+/// reason where it refuses. Needs root.
+std::vector<std::string> CheckOutputsAs(uid_t uid, gid_t gid, const std::vector<std::string>& paths) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
+    std::string answers;
+    for (const std::string& path : paths) {
+      std::string reason;
+      if (!kePlatform::CheckOutputFile(path, &reason)) answers += reason.empty() ? "refused" : reason;
+      answers += '\n';
+    }
+    const bool sent = write(channel[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
+    _exit(sent ? 0 : 3);
+  }
+  close(channel[1]);
+  std::string answers;
+  char block[4096];
+  for (ssize_t got; (got = read(channel[0], block, sizeof block)) > 0;) answers.append(block, static_cast<size_t>(got));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  std::vector<std::string> lines;
+  for (size_t from = 0, end; (end = answers.find('\n', from)) != std::string::npos; from = end + 1)
+    lines.push_back(answers.substr(from, end - from));
+  return lines;
+}
 
 }  // namespace
 
@@ -170,4 +205,53 @@ TEST(keFileKind, AReadOnlyFileSystemIsSaidToBeOne) {
   EXPECT_EQ(reason.find("owner"), std::string::npos) << reason;
   EXPECT_FALSE(kePlatform::CheckWritableFolder(dir.File("ro"), "output", &reason));
   EXPECT_NE(reason.find("is on a read-only file system"), std::string::npos) << reason;
+}
+
+// In a sticky folder (a shared /tmp) only a file's owner, the folder's owner
+// and the superuser may rename over it, whatever its mode bits allow: another
+// user's output there is refused before anything is encoded, not after.
+TEST(keFileKind, AnotherUsersOutputInAStickyFolderIsRefusedBeforeEncoding) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+  constexpr uid_t kOther = 1;  // the file's owner
+  constexpr uid_t kUser = 65534;
+  constexpr gid_t kUserGroup = 65534;
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  for (const char* name : {"sticky", "open"}) {
+    ASSERT_EQ(mkdir(dir.File(name).c_str(), 0700), 0);
+    ASSERT_EQ(chmod(dir.File(name).c_str(), std::string(name) == "sticky" ? 01777 : 0777), 0);
+  }
+  for (const char* name : {"sticky/theirs.osq", "sticky/mine.osq", "open/theirs.osq"}) {
+    ASSERT_TRUE(WriteWholeFile(dir.File(name), "older"));
+    ASSERT_EQ(chmod(dir.File(name).c_str(), 0666), 0);
+    ASSERT_EQ(
+        chown(dir.File(name).c_str(), std::string(name).find("mine") == std::string::npos ? kOther : kUser, kUserGroup),
+        0);
+  }
+  struct Case {
+    const char* name;
+    const char* says;  // "" where the output is accepted
+  };
+  const std::vector<Case> cases = {
+      {"sticky/theirs.osq", "cannot be replaced: it belongs to "},
+      {"sticky/mine.osq", ""},
+      {"sticky/new.osq", ""},
+      {"open/theirs.osq", ""},
+  };
+  std::vector<std::string> paths;
+  for (const Case& c : cases) paths.push_back(dir.File(c.name));
+  const std::vector<std::string> answers = CheckOutputsAs(kUser, kUserGroup, paths);
+  ASSERT_EQ(answers.size(), cases.size());
+  for (size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    if (*cases[k].says == '\0') {
+      EXPECT_EQ(answers[k], "");
+      continue;
+    }
+    EXPECT_EQ(answers[k].find("The output file \"" + paths[k] + "\" " + cases[k].says), 0u) << answers[k];
+    EXPECT_NE(answers[k].find("its folder \"" + dir.File("sticky") + "\" is sticky"), std::string::npos) << answers[k];
+  }
+  // The superuser may replace any file there.
+  std::string reason;
+  EXPECT_TRUE(kePlatform::CheckOutputFile(dir.File("sticky/theirs.osq"), &reason)) << reason;
 }
