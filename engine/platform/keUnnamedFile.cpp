@@ -147,11 +147,23 @@ bool keUnnamedFile::Publish(const std::string& path, std::string* error) {
       return false;
     }
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    auto linkAs = [&](const std::string& name) {
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+      // Without /proc, the descriptor itself (needs the right to do so).
+      return errno == ENOENT && linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+    };
+    // A new output is named at once: no moment passes with a second name
+    // that a process killed there would leave behind. Only a file that is
+    // there already (an older output, or one made meanwhile) is replaced
+    // through a name beside it.
+    struct stat there {};
+    if (lstat(path.c_str(), &there) != 0 && errno == ENOENT && linkAs(path)) {
+      published_ = true;
+      return true;
+    }
     for (int attempt = 0;; ++attempt) {
       staged = UniqueSiblingName(FolderOf(path));
-      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, staged.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-      // Without /proc, the descriptor itself (needs the right to do so).
-      if (errno == ENOENT && linkat(fd_, "", AT_FDCWD, staged.c_str(), AT_EMPTY_PATH) == 0) break;
+      if (linkAs(staged)) break;
       if (errno != EEXIST || attempt == 10) {
         if (error) *error = "cannot create \"" + path + "\": " + SystemReason();
         return false;
