@@ -230,6 +230,15 @@ const std::map<std::string, Recipe>& Recipes() {
         "-c:v mpeg4 -q:v 5 -c:a libmp3lame -ac 2"}},
       {"dropout40.ts", {Make::Zero, "testsrc20.ts,40,45"}},
       {"dropout70.ts", {Make::Zero, "testsrc20.ts,70,75"}},
+      // Short enough for the demuxer to find the next packet without
+      // giving up: only the streams' times show what it skipped.
+      {"dropout70short.ts", {Make::Zero, "testsrc20.ts,70,72"}},
+      {"dropout40_70.ts", {Make::Zero, "testsrc20.ts,40,45,70,72"}},
+      {"testsrc20.mpg",
+       {Make::Ffmpeg,
+        "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -f lavfi -i sine=frequency=440:duration=20 "
+        "-c:v mpeg2video -q:v 5 -c:a mp2 -ac 2 -f mpeg"}},
+      {"dropout40.mpg", {Make::Zero, "testsrc20.mpg,40,45"}},
       {"dropout40.avi", {Make::Zero, "testsrc20.avi,40,45"}},
       {"half.mp4", {Make::Halve, "long.mp4"}},
       {"half.mkv", {Make::Halve, "long.mkv"}},
@@ -327,15 +336,16 @@ bool MakeFile(const std::string& name, const Recipe& recipe, const std::string& 
     }
     case Make::Zero: {
       std::stringstream fields(recipe.text);
-      std::string from, percentFrom, percentTo;
+      std::string from;
       std::getline(fields, from, ',');
-      std::getline(fields, percentFrom, ',');
-      std::getline(fields, percentTo, ',');
       std::string bytes = ReadWholeFile(Path(from));
       if (bytes.empty()) return false;
-      const size_t first = bytes.size() * std::stoul(percentFrom) / 100;
-      const size_t last = bytes.size() * std::stoul(percentTo) / 100;
-      bytes.replace(first, last - first, last - first, '\0');
+      for (std::string percentFrom, percentTo;
+           std::getline(fields, percentFrom, ',') && std::getline(fields, percentTo, ',');) {
+        const size_t first = bytes.size() * std::stoul(percentFrom) / 100;
+        const size_t last = bytes.size() * std::stoul(percentTo) / 100;
+        bytes.replace(first, last - first, last - first, '\0');
+      }
       return WriteWholeFile(target, bytes);
     }
     case Make::Random: {
