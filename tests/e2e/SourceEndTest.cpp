@@ -149,6 +149,7 @@ struct JoinPart {
 };
 constexpr JoinPart kBoth{true, true, 10.0};
 constexpr JoinPart kPictureAlone{true, false, 5.0};
+constexpr JoinPart kBothSix{true, true, 6.0};
 constexpr JoinPart kSoundAlone{false, true, 5.0};
 /// Longer than FFmpeg probes: the sound after it is found only by reading on.
 constexpr JoinPart kLongPictureAlone{true, false, 12.0};
@@ -171,6 +172,7 @@ TEST(SourceEnd, TheStreamsOfAJoinsPartsStayTogether) {
       {"join_av_v_av.mpg", {kBoth, kPictureAlone, kBoth}},
       {"join_av_a_av.mpg", {kBoth, kSoundAlone, kBoth}},
       {"join_av_v.mpg", {kBoth, kPictureAlone}},
+      {"join_av6_a5.mpg", {kBothSix, kSoundAlone}},
       {"join_v_av.ts", {kPictureAlone, kBoth}},
       {"join_a_av.ts", {kSoundAlone, kBoth}},
       {"join_av_v_av.ts", {kBoth, kPictureAlone, kBoth}},
@@ -250,6 +252,9 @@ TEST(SourceEnd, AStartAndAnEndInAStretchOfOneStream) {
       {"join_av6_a5.mpg", "7", "10", 3.0, {}, {0.2, 1.4, 2.6}},
       // 6 s of both, then 5 s of picture alone: flashes from 6 s on.
       {"join_av6_v5.mpg", "8", "", 3.0, {0.4, 1.6, 2.8}, {}},
+      // Cut off, the picture's data reaching further than the sound's: a
+      // start between the two ends.
+      {"flash_half20.mpg", "10.2", "", 0.48, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " from " + c.start + " to " + c.end);

@@ -65,8 +65,8 @@ std::string GreyThenNoise(int width, int height) {
 
 // A white flash and a beep every 1.2 s, together: 80 ms of a 1000 Hz tone
 // at 0.8 of full scale, stereo 44100 Hz, and two pictures at 25 fps.
-std::string Flashes(int seconds) {
-  return "-f lavfi -i \"color=c=black:s=160x120:r=25:d=" + std::to_string(seconds) +
+std::string Flashes(int seconds, const std::string& size = "160x120") {
+  return "-f lavfi -i \"color=c=black:s=" + size + ":r=25:d=" + std::to_string(seconds) +
          ",drawbox=c=white:t=fill:enable='lt(mod(t\\,1.2)\\,0.079)'\" ";
 }
 std::string Beeps(int seconds) {
@@ -200,6 +200,10 @@ const std::map<std::string, Recipe>& Recipes() {
       {"flash_v5.ts", {Make::Ffmpeg, Flashes(5) + kMpeg2 + kTs}},
       {"flash_a5.ts", {Make::Ffmpeg, Beeps(5) + kMpeg2 + kTsSoundOnly}},
       {"flash_v12.ts", {Make::Ffmpeg, Flashes(12) + kMpeg2 + kTs}},
+      // Pictures large enough that, cut in half, the picture's data reach
+      // further than the sound's.
+      {"flash_av20.mpg", {Make::Ffmpeg, Flashes(20, "320x240") + Beeps(20) + kMpeg2 + "-q:v 5 -f mpeg"}},
+      {"flash_half20.mpg", {Make::Halve, "flash_av20.mpg"}},
       {"join_v_av.mpg", {Make::Join, "flash_v5.mpg,flash_av10.mpg"}},
       {"join_a_av.mpg", {Make::Join, "flash_a5.mpg,flash_av10.mpg"}},
       {"join_av_v_av.mpg", {Make::Join, "flash_av10.mpg,flash_v5.mpg,flash_av10.mpg"}},

@@ -55,6 +55,8 @@ namespace TestMedia {
 ///   "join_v_av.mpg", "join_a_av.mpg", "join_av_v_av.mpg", "join_av_a_av.mpg",
 ///   "join_av_v.mpg", "join_av6_a5.mpg", "join_av6_v5.mpg", "join_v_av.ts",
 ///   "join_a_av.ts", "join_av_v_av.ts", "join_v12_av.ts"
+/// "flash_half20.mpg": the first half of the bytes of "flash_av20.mpg" (20 s
+///   of both at 320x240); its picture reaches 10.68 s, its sound 9.94 s
 /// "join_h264_aac.ts": 5 s of H.264 160x120 alone joined to 6 s of H.264 +
 ///   a loud 440 Hz tone, AAC stereo 44100 Hz (the sound beyond what FFmpeg
 ///   probes)
