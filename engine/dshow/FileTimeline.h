@@ -58,6 +58,19 @@ struct TimelineStream {
   AVRational baseFrameRate{0, 1};
 };
 
+/// A stretch of the file that the reading skipped over.
+struct SkippedStretch {
+  /// The media time at which it lies, and how many bytes it holds.
+  int64_t at = 0;
+  int64_t bytes = 0;
+  /// Known to be lost data: the demuxer said so itself (it met data it
+  /// could not read), or the streams' times jump over it. Otherwise it is
+  /// only a jump in the byte positions of the packets, which a container's
+  /// own structures and large frames can also make, and which is worth
+  /// telling only where it explains missing data.
+  bool certain = false;
+};
+
 /// The part of a file joined at `joins` (in file order) that the byte at
 /// `position` (0 or more) belongs to: 0 before the first join.
 size_t PartAt(const std::vector<TimelineJoin>& joins, int64_t position);
@@ -81,15 +94,9 @@ struct FileTimeline {
   /// lacks or whose packets state no time.
   int64_t videoEnd = -1;
   int64_t audioEnd = -1;
-  /// The first stretch of the file that could not be read and was skipped:
-  /// the media time at which it lies and how many bytes it holds (-1 and 0
-  /// when none). `demuxerSkipped` tells that the demuxer said so itself (it
-  /// met data it could not read); otherwise it is only a jump in the byte
-  /// positions of the packets, which also a container's own structures can
-  /// make, and which is worth telling only where it explains missing data.
-  int64_t skippedAt = -1;
-  int64_t skippedBytes = 0;
-  bool demuxerSkipped = false;
+  /// The stretches of the file that could not be read and were skipped, in
+  /// file order.
+  std::vector<SkippedStretch> skipped;
 
   /// The stream with container index `index`, or null.
   const TimelineStream* Stream(int index) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "JoinFinder.h"
 #include "MediaFile.h"
@@ -75,38 +76,93 @@ struct ScannedStream {
   int64_t firstPosition = -1;
 };
 
+/// A stream whose times jump by more than this many of its packets across
+/// data the demuxer skipped lost data there; a packet or two is the jitter
+/// of a variable rate or a repeated field.
+constexpr int64_t kMostPacketsMissing = 2;
+
+/// How many packets after a jump in the byte positions a jump in a stream's
+/// times is taken to go with it: every stream of a well-interleaved file
+/// comes by then.
+constexpr int kPacketsThatConfirmASkip = 64;
+
 /// Where the data that the demuxer skipped over lie.
 class SkipWatch {
  public:
+  /// `inFileOrder`: the demuxer reads the file from start to end (a
+  /// transport or program stream's), so that a packet out of byte order is
+  /// one it held across a skip (the part of a packet before the damage,
+  /// given when it gave up on it), not a sign of reading by an index.
+  explicit SkipWatch(bool inFileOrder) : inFileOrder_(inFileOrder) {}
+
   /// Every packet of the file, with whether the demuxer said it skipped
   /// data before it and how far the file's times had got (joined clock).
   void Add(const AVPacket& packet, bool demuxerSkipped, int64_t reached) {
-    if (demuxerSkipped) demuxerSkipped_ = true;
-    if (packet.pos < 0) return;
-    const int64_t gap = packet.pos - std::max<int64_t>(0, furthest_);
-    if (at_ < 0 && (demuxerSkipped || (furthest_ >= 0 && gap > kLargestByteGap))) {
-      at_ = reached;
-      bytes_ = std::max<int64_t>(0, gap);
+    if (pending_ > 0) --pending_;
+    const int64_t gap = packet.pos >= 0 ? packet.pos - std::max<int64_t>(0, furthest_) : 0;
+    if (demuxerSkipped || (packet.pos >= 0 && furthest_ >= 0 && gap > kLargestByteGap)) {
+      Stretch stretch;
+      stretch.found.at = reached;
+      stretch.found.bytes = std::max<int64_t>(0, gap);
+      stretch.found.certain = demuxerSkipped;
+      stretch.demuxerSaid = demuxerSkipped;
+      stretches_.push_back(stretch);
+      pending_ = kPacketsThatConfirmASkip;
     }
+    if (packet.pos < 0) return;
     // A demuxer that reads by an index rather than in file order jumps
     // about: its jumps say nothing.
-    if (packet.pos + packet.size + kLargestByteGap < furthest_) sequential_ = false;
+    if (!inFileOrder_ && packet.pos + packet.size + kLargestByteGap < furthest_) sequential_ = false;
     furthest_ = std::max(furthest_, packet.pos + packet.size);
   }
 
+  /// An audio or video packet of `stream` decoded at `time` (joined clock)
+  /// for `duration` (0 when unknown), after Add took it. A transport
+  /// stream's demuxer that finds the next packet's start within its search
+  /// says nothing of what it skipped; the times of the streams that lost
+  /// data there do.
+  void Follow(int stream, int64_t time, int64_t duration) {
+    Track& track = tracks_[stream];
+    const size_t skips = stretches_.size();
+    if (track.seen && track.skipsBefore != skips && pending_ > 0 && track.step > 0 &&
+        time - track.last > (kMostPacketsMissing + 1) * track.step)
+      stretches_.back().found.certain = true;
+    if (duration > 0) track.step = duration;
+    else if (track.seen && time > track.last) track.step = time - track.last;
+    track.seen = true;
+    track.last = time;
+    track.skipsBefore = skips;
+  }
+
   void Fill(FileTimeline* timeline) const {
-    timeline->demuxerSkipped = demuxerSkipped_;
-    if (at_ < 0 || (!sequential_ && !demuxerSkipped_)) return;
-    timeline->skippedAt = std::max<int64_t>(0, at_ - timeline->origin);
-    timeline->skippedBytes = bytes_;
+    for (const Stretch& stretch : stretches_) {
+      if (!sequential_ && !stretch.demuxerSaid) continue;
+      SkippedStretch found = stretch.found;
+      found.at = std::max<int64_t>(0, found.at - timeline->origin);
+      timeline->skipped.push_back(found);
+    }
   }
 
  private:
+  struct Stretch {
+    SkippedStretch found;
+    bool demuxerSaid = false;
+  };
+  struct Track {
+    bool seen = false;
+    int64_t last = 0;
+    /// The time one packet lasts, as it states or as the last two were apart.
+    int64_t step = 0;
+    /// How many stretches had been skipped at its last packet.
+    size_t skipsBefore = 0;
+  };
+  const bool inFileOrder_;
   int64_t furthest_ = -1;
   bool sequential_ = true;
-  bool demuxerSkipped_ = false;
-  int64_t at_ = -1;
-  int64_t bytes_ = 0;
+  std::vector<Stretch> stretches_;
+  /// Packets left in which the last stretch may still be confirmed.
+  int pending_ = 0;
+  std::map<int, Track> tracks_;
 };
 
 /// For a stream that the opening of the file found without the parameters
@@ -174,7 +230,7 @@ std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::ato
     described.push_back(DescribesDecodedData(*context->streams[i]->codecpar));
   const bool followsJoins = file.HasDiscontinuousTimes();
   JoinFinder joins;
-  SkipWatch skips;
+  SkipWatch skips(followsJoins);
   std::map<int, ScannedStream> scanned;
   int64_t reached = 0;
   for (;;) {
@@ -196,6 +252,7 @@ std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::ato
       const int64_t duration = av_rescale_q(seen.end.Duration(*packet), stream.time_base, kUnits);
       if (followsJoins) shift = joins.Place(packet->stream_index, time, duration, packet->pos);
       reached = std::max(reached, time + shift + duration);
+      skips.Follow(packet->stream_index, time + shift, duration);
     }
     seen.end.Add(*packet, shift);
     av_packet_unref(packet.get());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "DirectShowAudioSource.h"
 #include "DirectShowVideoSource.h"
@@ -10,6 +11,7 @@
 #include "FilterGraph.h"
 #include "MediaDetector.h"
 #include "NullRenderer.h"
+#include "SkippedDataText.h"
 #include "keFrameRateProbe.h"
 #include "keSourceTiming.h"
 
@@ -190,29 +192,27 @@ std::string keDirectShowReader::EarlyEndWarning() {
   const double expected = asked ? askedEnd : discontinuous ? -1.0 : declaredEnd;
   const double reached = start + encoded;
   const bool early = expected > 0.0 && reached < expected - 0.5;
-  // Data skipped in the middle are told where they lie: the demuxer said
-  // so, or they explain why the rest comes short (an AVI counts its frames
-  // as it reads them, so what follows a damaged stretch comes earlier).
-  const bool skipped = timeline && timeline->skippedAt >= 0 && (timeline->demuxerSkipped || early);
-  std::string said = skipped ? SkippedDataText() : std::string();
+  // Data skipped in the middle are told where they lie: those known to be
+  // lost, or all, where they explain why the rest comes short (an AVI
+  // counts its frames as it reads them, so what follows a damaged stretch
+  // comes earlier, and the file's end is there all the same).
+  std::vector<SkippedStretch> told;
+  if (timeline) {
+    for (const SkippedStretch& stretch : timeline->skipped)
+      if (stretch.certain || early) told.push_back(stretch);
+  }
+  std::string said = SkippedDataText(told);
   if (early) {
     char text[160];
-    std::snprintf(text, sizeof text, "the source ends at %.2f s, before the %.2f s %s%s", reached, expected,
-                  asked ? "asked" : "it declares", skipped ? "" : ": only that much was encoded");
-    said += (skipped ? std::string(", and ") : std::string()) + text;
+    if (told.empty())
+      std::snprintf(text, sizeof text, "the source ends at %.2f s, before the %.2f s %s: only that much was encoded",
+                    reached, expected, asked ? "asked" : "it declares");
+    else
+      std::snprintf(text, sizeof text, ", so the encode ends at %.2f s, not at the %.2f s %s", reached, expected,
+                    asked ? "asked" : "it declares");
+    said += text;
   }
   return said;
-}
-
-std::string keDirectShowReader::SkippedDataText() const {
-  const double kib = static_cast<double>(timeline->skippedBytes) / 1024.0;
-  char amount[32];
-  if (kib < 1024.0) std::snprintf(amount, sizeof amount, "%.0f KiB", std::ceil(kib));
-  else std::snprintf(amount, sizeof amount, "%.1f MiB", kib / 1024.0);
-  char text[160];
-  std::snprintf(text, sizeof text, "the source's data are damaged at %.2f s: %s that could not be read were skipped",
-                static_cast<double>(timeline->skippedAt) / 1e7, amount);
-  return text;
 }
 
 void keDirectShowReader::Start() {

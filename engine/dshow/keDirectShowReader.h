@@ -143,9 +143,6 @@ class keDirectShowReader : public keSourceReader, public keAbstractDirectShowAVS
   /// were skipped (and, where that explains an early end, where); empty
   /// when neither.
   std::string EarlyEndWarning();
-  /// Where the stretch that the reading of the file through skipped lies,
-  /// and how large it is.
-  std::string SkippedDataText() const;
   /// Takes the streams that the reading of the file through found and the
   /// probe at construction did not (they appear late in the file).
   void TakeLateStreams(MediaDetector& detector);

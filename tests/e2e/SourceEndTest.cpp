@@ -149,6 +149,7 @@ struct JoinPart {
 };
 constexpr JoinPart kBoth{true, true, 10.0};
 constexpr JoinPart kPictureAlone{true, false, 5.0};
+constexpr JoinPart kBothSix{true, true, 6.0};
 constexpr JoinPart kSoundAlone{false, true, 5.0};
 /// Longer than FFmpeg probes: the sound after it is found only by reading on.
 constexpr JoinPart kLongPictureAlone{true, false, 12.0};
@@ -171,6 +172,7 @@ TEST(SourceEnd, TheStreamsOfAJoinsPartsStayTogether) {
       {"join_av_v_av.mpg", {kBoth, kPictureAlone, kBoth}},
       {"join_av_a_av.mpg", {kBoth, kSoundAlone, kBoth}},
       {"join_av_v.mpg", {kBoth, kPictureAlone}},
+      {"join_av6_a5.mpg", {kBothSix, kSoundAlone}},
       {"join_v_av.ts", {kPictureAlone, kBoth}},
       {"join_a_av.ts", {kSoundAlone, kBoth}},
       {"join_av_v_av.ts", {kBoth, kPictureAlone, kBoth}},
@@ -250,6 +252,9 @@ TEST(SourceEnd, AStartAndAnEndInAStretchOfOneStream) {
       {"join_av6_a5.mpg", "7", "10", 3.0, {}, {0.2, 1.4, 2.6}},
       // 6 s of both, then 5 s of picture alone: flashes from 6 s on.
       {"join_av6_v5.mpg", "8", "", 3.0, {0.4, 1.6, 2.8}, {}},
+      // Cut off, the picture's data reaching further than the sound's: a
+      // start between the two ends.
+      {"flash_half20.mpg", "10.2", "", 0.48, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " from " + c.start + " to " + c.end);
@@ -270,19 +275,42 @@ TEST(SourceEnd, AStartAndAnEndInAStretchOfOneStream) {
   }
 }
 
-// A transport stream with a dropout (its bytes overwritten by zeros) is
-// encoded around it, to the length FFmpeg decodes, and the run says what
-// could not be read.
-TEST(SourceEnd, ADamagedTransportStreamIsEncodedAroundTheDamage) {
-  for (const char* file : {"dropout40.ts", "dropout70.ts"}) {
-    SCOPED_TRACE(file);
-    const Encoded encoded = EncodeWhole(file);
+// A transport or program stream with dropouts (its bytes overwritten by
+// zeros) is encoded around them, to the length FFmpeg decodes, and the run
+// says where each lies: also one the demuxer found its way past without
+// saying so, told by the jump in the streams' times.
+TEST(SourceEnd, ADamagedStreamIsEncodedAroundTheDamage) {
+  struct Case {
+    const char* file;
+    std::vector<double> places;  ///< about where the zeros lie in the 20 s
+  };
+  const std::vector<Case> cases = {
+      {"dropout40.ts", {8.0}},          {"dropout70.ts", {14.0}}, {"dropout70short.ts", {14.0}},
+      {"dropout40_70.ts", {8.0, 14.0}}, {"dropout40.mpg", {8.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Encoded encoded = EncodeWhole(c.file);
     ASSERT_TRUE(encoded.outcome.succeeded) << encoded.outcome.failureText;
-    ASSERT_EQ(encoded.outcome.warnings.size(), 1u);
-    EXPECT_NE(encoded.outcome.warnings[0].find("the source's data are damaged at "), std::string::npos)
-        << encoded.outcome.warnings[0];
-    EXPECT_NE(encoded.outcome.warnings[0].find("that could not be read were skipped"), std::string::npos)
-        << encoded.outcome.warnings[0];
+    ASSERT_FALSE(encoded.outcome.warnings.empty());
+    const std::string& warning = encoded.outcome.warnings[0];
+    const std::string lead = "the source's data are damaged at ";
+    const size_t from = warning.find(lead);
+    const size_t colon = warning.find(':', from);
+    ASSERT_NE(from, std::string::npos) << warning;
+    ASSERT_NE(colon, std::string::npos) << warning;
+    EXPECT_NE(warning.find("that could not be read were skipped", colon), std::string::npos) << warning;
+    // "7.92 s" or "7.92 s and 14.16 s"
+    std::vector<double> told;
+    const std::string places = warning.substr(from + lead.size(), colon - from - lead.size());
+    for (size_t at = 0; at < places.size();) {
+      size_t used = 0;
+      told.push_back(std::stod(places.substr(at), &used));
+      const size_t next = places.find(" and ", at + used);
+      at = next == std::string::npos ? places.size() : next + 5;
+    }
+    ASSERT_EQ(told.size(), c.places.size()) << warning;
+    for (size_t i = 0; i < told.size(); ++i) EXPECT_NEAR(told[i], c.places[i], 0.5) << warning;
     EXPECT_NEAR(encoded.declaredSeconds, 20.0, kOnePicture);
     EXPECT_NEAR(encoded.PictureSeconds(), 20.0, kOnePicture);
     EXPECT_NEAR(encoded.SoundSeconds(), 20.0, kOnePicture);
@@ -304,7 +332,7 @@ TEST(SourceEnd, AnEarlyEndIsToldAgainstTheEndAskedForOrDeclared) {
       {"cutoff_mpeg4_mp3.avi", "4", ""},
       // Its end is there but its middle is missing: said so, not taken for
       // a cut-off file.
-      {"dropout40.avi", "", "KiB that could not be read were skipped, and the source ends at 18.9"},
+      {"dropout40.avi", "", "KiB that could not be read were skipped, so the encode ends at 18.9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " to " + c.end);

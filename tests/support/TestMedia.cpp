@@ -65,8 +65,8 @@ std::string GreyThenNoise(int width, int height) {
 
 // A white flash and a beep every 1.2 s, together: 80 ms of a 1000 Hz tone
 // at 0.8 of full scale, stereo 44100 Hz, and two pictures at 25 fps.
-std::string Flashes(int seconds) {
-  return "-f lavfi -i \"color=c=black:s=160x120:r=25:d=" + std::to_string(seconds) +
+std::string Flashes(int seconds, const std::string& size = "160x120") {
+  return "-f lavfi -i \"color=c=black:s=" + size + ":r=25:d=" + std::to_string(seconds) +
          ",drawbox=c=white:t=fill:enable='lt(mod(t\\,1.2)\\,0.079)'\" ";
 }
 std::string Beeps(int seconds) {
@@ -200,6 +200,10 @@ const std::map<std::string, Recipe>& Recipes() {
       {"flash_v5.ts", {Make::Ffmpeg, Flashes(5) + kMpeg2 + kTs}},
       {"flash_a5.ts", {Make::Ffmpeg, Beeps(5) + kMpeg2 + kTsSoundOnly}},
       {"flash_v12.ts", {Make::Ffmpeg, Flashes(12) + kMpeg2 + kTs}},
+      // Pictures large enough that, cut in half, the picture's data reach
+      // further than the sound's.
+      {"flash_av20.mpg", {Make::Ffmpeg, Flashes(20, "320x240") + Beeps(20) + kMpeg2 + "-q:v 5 -f mpeg"}},
+      {"flash_half20.mpg", {Make::Halve, "flash_av20.mpg"}},
       {"join_v_av.mpg", {Make::Join, "flash_v5.mpg,flash_av10.mpg"}},
       {"join_a_av.mpg", {Make::Join, "flash_a5.mpg,flash_av10.mpg"}},
       {"join_av_v_av.mpg", {Make::Join, "flash_av10.mpg,flash_v5.mpg,flash_av10.mpg"}},
@@ -230,6 +234,15 @@ const std::map<std::string, Recipe>& Recipes() {
         "-c:v mpeg4 -q:v 5 -c:a libmp3lame -ac 2"}},
       {"dropout40.ts", {Make::Zero, "testsrc20.ts,40,45"}},
       {"dropout70.ts", {Make::Zero, "testsrc20.ts,70,75"}},
+      // Short enough for the demuxer to find the next packet without
+      // giving up: only the streams' times show what it skipped.
+      {"dropout70short.ts", {Make::Zero, "testsrc20.ts,70,72"}},
+      {"dropout40_70.ts", {Make::Zero, "testsrc20.ts,40,45,70,72"}},
+      {"testsrc20.mpg",
+       {Make::Ffmpeg,
+        "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -f lavfi -i sine=frequency=440:duration=20 "
+        "-c:v mpeg2video -q:v 5 -c:a mp2 -ac 2 -f mpeg"}},
+      {"dropout40.mpg", {Make::Zero, "testsrc20.mpg,40,45"}},
       {"dropout40.avi", {Make::Zero, "testsrc20.avi,40,45"}},
       {"half.mp4", {Make::Halve, "long.mp4"}},
       {"half.mkv", {Make::Halve, "long.mkv"}},
@@ -327,15 +340,16 @@ bool MakeFile(const std::string& name, const Recipe& recipe, const std::string& 
     }
     case Make::Zero: {
       std::stringstream fields(recipe.text);
-      std::string from, percentFrom, percentTo;
+      std::string from;
       std::getline(fields, from, ',');
-      std::getline(fields, percentFrom, ',');
-      std::getline(fields, percentTo, ',');
       std::string bytes = ReadWholeFile(Path(from));
       if (bytes.empty()) return false;
-      const size_t first = bytes.size() * std::stoul(percentFrom) / 100;
-      const size_t last = bytes.size() * std::stoul(percentTo) / 100;
-      bytes.replace(first, last - first, last - first, '\0');
+      for (std::string percentFrom, percentTo;
+           std::getline(fields, percentFrom, ',') && std::getline(fields, percentTo, ',');) {
+        const size_t first = bytes.size() * std::stoul(percentFrom) / 100;
+        const size_t last = bytes.size() * std::stoul(percentTo) / 100;
+        bytes.replace(first, last - first, last - first, '\0');
+      }
       return WriteWholeFile(target, bytes);
     }
     case Make::Random: {

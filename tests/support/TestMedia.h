@@ -55,12 +55,16 @@ namespace TestMedia {
 ///   "join_v_av.mpg", "join_a_av.mpg", "join_av_v_av.mpg", "join_av_a_av.mpg",
 ///   "join_av_v.mpg", "join_av6_a5.mpg", "join_av6_v5.mpg", "join_v_av.ts",
 ///   "join_a_av.ts", "join_av_v_av.ts", "join_v12_av.ts"
+/// "flash_half20.mpg": the first half of the bytes of "flash_av20.mpg" (20 s
+///   of both at 320x240); its picture reaches 10.68 s, its sound 9.94 s
 /// "join_h264_aac.ts": 5 s of H.264 160x120 alone joined to 6 s of H.264 +
 ///   a loud 440 Hz tone, AAC stereo 44100 Hz (the sound beyond what FFmpeg
 ///   probes)
-/// Damaged: "testsrc20.ts" (MPEG-2 320x240 + MP2, 20 s) and "testsrc20.avi"
-///   (MPEG-4 + MP3), and "dropout40.ts", "dropout70.ts", "dropout40.avi": the
-///   same with the bytes from 40 % to 45 % (70 % to 75 %) of the file zeros
+/// Damaged: "testsrc20.ts", "testsrc20.mpg" (MPEG-2 320x240 + MP2, 20 s)
+///   and "testsrc20.avi" (MPEG-4 + MP3), and "dropout40.ts", "dropout70.ts",
+///   "dropout40.mpg", "dropout40.avi": the same with the bytes from 40 % to
+///   45 % (70 % to 75 %) of the file zeros; "dropout70short.ts" from 70 % to
+///   72 %, "dropout40_70.ts" both from 40 % to 45 % and from 70 % to 72 %
 /// Cut off: the first half of a 6 s 160x120 file that declares 6 s:
 ///   "half.mp4" (H.264 + AAC, index at the front), "half.mkv" (H.264 + AAC),
 ///   "half.flv" (Sorenson H.263 + MP3 22050 Hz)
