@@ -194,6 +194,12 @@ TEST_F(PageFromTheWindow, APageThatWouldReplaceTheOutputIsRefusedBeforeAnyQuesti
          fs::create_symlink("sub/video", d.File("talk.osq"));
          fs::create_symlink("sub/video", d.File("talk.htm"));
        }},
+      {"the page a link to a link to the output",
+       [](TempDir& d) {
+         WriteWholeFile(d.File("talk.osq"), "older output");
+         fs::create_symlink("talk.osq", d.File("step"));
+         fs::create_symlink("step", d.File("talk.htm"));
+       }},
   };
   TypeInput(TestMedia::Path("av.mp4"));
   for (const Case& c : cases) {
