@@ -21,6 +21,10 @@ constexpr size_t kSetUpHeapRoom = 2u << 20;
 constexpr size_t kSetUpBytesPerPixel = 40;
 constexpr size_t kSetUpFixedBytes = 1u << 20;
 
+/// libtheora refuses a side this long or longer before it allocates for the
+/// picture: no room is asked for it, so that the refusal is told as such.
+constexpr uint32_t kLongestSideRefused = 1u << 20;
+
 }  // namespace
 
 size_t TheoraSetUpBytes(uint32_t width, uint32_t height) {
@@ -51,7 +55,8 @@ keTheoraState::Start keTheoraState::StartEncoding() {
 }
 
 keTheoraState::Start keTheoraState::Begin() {
-  const size_t needed = TheoraSetUpBytes(info_.width, info_.height);
+  const bool refusedAnyway = info_.width >= kLongestSideRefused || info_.height >= kLongestSideRefused;
+  const size_t needed = refusedAnyway ? kSetUpFixedBytes : TheoraSetUpBytes(info_.width, info_.height);
   // The small blocks first: they stay in the heap, and the mappings of the
   // large ones are then asked beside them.
   if (!kePlatform::HeapHasRoom(kSetUpHeapRoom) || kePlatform::MemoryRunsShort(needed)) return Start::kLackedMemory;

@@ -456,6 +456,8 @@ TEST(TheoraEncoder, TheRoomAskedCoversWhatTheSetUpTakes) {
 // set-up is a failure that says memory, before the source streams and on the
 // stream's own thread alike (it once crashed in libtheora, or was told as
 // settings libtheora refused), and a picture that fits still sets up.
+// A side longer than libtheora takes is refused as before, not said to lack
+// the room it would take.
 TEST(TheoraEncoder, ASetUpShortOfMemorySaysSo) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers need the address space that the limit takes away";
@@ -488,7 +490,12 @@ TEST(TheoraEncoder, ASetUpShortOfMemorySaysSo) {
                 small.SetWidth(320);
                 small.SetHeight(256);
                 small.SetFps(25);
-                return !big.SetUpBeforeStreaming() && small.SetUpBeforeStreaming();
+                // Longer than libtheora takes: its refusal, not a shortage.
+                keTheoraEncoder wide(nullptr, nullptr);
+                wide.SetWidth(1 << 20);
+                wide.SetHeight(16);
+                wide.SetFps(25);
+                return !big.SetUpBeforeStreaming() && small.SetUpBeforeStreaming() && wide.SetUpBeforeStreaming();
               }),
               testing::ExitedWithCode(0), "")
       << "before streaming";
