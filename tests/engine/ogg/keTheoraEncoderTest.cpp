@@ -381,6 +381,26 @@ TEST(TheoraEncoder, DestroyingAStartedEncoderEndsItsThread) {
   EXPECT_EQ(feed.handed, 3);
 }
 
+// A run that failed or was cancelled before a stream set its codec up: the
+// stream sets nothing up (libtheora would only take memory from a run that
+// may have failed for want of it), lets every frame go and still ends, and
+// does not fail in its own name (the run's failure is told by what failed).
+TEST(TheoraEncoder, AnAbandonedStreamSetsNothingUpAndStillEnds) {
+  keEngineContext context;
+  keTheoraEncoder encoder(&context, nullptr);
+  encoder.Abandon();
+  VideoFeed feed(&context, 160, 128, 25);
+  feed.hub.AddListener(&encoder);
+  feed.Begin();
+  feed.Play(14);  // more frames than the queue holds
+  feed.End();
+  EXPECT_EQ(feed.handed, 15);
+  EXPECT_FALSE(encoder.HasFailed()) << encoder.GetFailureReason();
+  EncodedOggStream stream = DrainStream(encoder);
+  EXPECT_EQ(stream.headerPages, 0);
+  ExpectStreamEndsOnce(stream, "abandoned");
+}
+
 // Set up before the source streams for the profile's size and rate, the
 // encoder gives the stream it gives when set up on its own thread; when the
 // source brings a lower rate than the profile's (frames are only dropped), it
