@@ -23,7 +23,8 @@ KestrinAvEncoder::~KestrinAvEncoder() {
   // The stream manager reads the encoders' pages until both streams end, so
   // the streams are ended first (at once for an encoder whose stream never
   // started), then the manager's thread is joined, and only then do the
-  // encoders go.
+  // encoders go. A stream not set up by now has nothing to set up for.
+  Abandon();
   if (vorbis_) vorbis_->OnEndOfStream();
   if (theora_) theora_->OnEndOfStream();
   delete streamManager_;
@@ -65,9 +66,18 @@ keVorbisEncoderSettings* KestrinAvEncoder::GetAudioEncoder() {
 }
 
 bool KestrinAvEncoder::SetUpBeforeStreaming(std::string* reason) {
-  if (!vorbis_ || vorbis_->SetUpBeforeStreaming()) return true;
-  if (reason) *reason = "there is not enough memory to set up the Vorbis encoder";
+  const char* lacking = nullptr;
+  if (vorbis_ && !vorbis_->SetUpBeforeStreaming()) lacking = "there is not enough memory to set up the Vorbis encoder";
+  else if (theora_ && !theora_->SetUpBeforeStreaming())
+    lacking = "there is not enough memory to set up the Theora encoder";
+  if (lacking == nullptr) return true;
+  if (reason) *reason = lacking;
   return false;
+}
+
+void KestrinAvEncoder::Abandon() {
+  if (vorbis_) vorbis_->Abandon();
+  if (theora_) theora_->Abandon();
 }
 
 void KestrinAvEncoder::SetVideoPolicy(int32_t mode) {

@@ -54,8 +54,12 @@ class KestrinAvEncoder : public keAbstractAvEncoder {
   virtual keVorbisEncoderSettings* GetAudioEncoder();
   virtual bool HasAudioEncoder() { return vorbis_ != nullptr; }
   /// What must be set up before the source streams, while no other thread
-  /// allocates (keVorbisEncoder::SetUpBeforeStreaming); false with the reason.
+  /// allocates (keVorbisEncoder::SetUpBeforeStreaming,
+  /// keTheoraEncoder::SetUpBeforeStreaming); false with the reason.
   virtual bool SetUpBeforeStreaming(std::string* reason);
+  /// The run failed or was cancelled: an encoder not set up yet never is
+  /// (keThreadedEncoder::Abandon).
+  virtual void Abandon();
   virtual void SetOffset(int64_t offset) { offset_ = offset; }
   virtual int64_t GetOffset() { return offset_; }
   /// 0: drop frames by rate ratio; 1: fill slots by time stamp.

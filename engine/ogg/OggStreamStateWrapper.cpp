@@ -52,8 +52,9 @@ void OggStreamStateWrapper::PacketIn(ogg_packet* packet, int32_t units, bool isK
   keMutexLock lock(mutex_);
   try {
     if (ogg_stream_packetin(&state_, packet) != 0) {
+      // libogg refuses a packet only when it cannot grow its buffers (and
+      // then clears the stream): want of memory, told as such.
       pageLost_ = true;
-      if (failure_.empty()) failure_ = "the " + name_ + " stream refused a packet (Ogg framing failed)";
       log_->Log("ogg_stream_packetin failed");
     } else {
       if (isKey && !keyPending_) {
@@ -89,7 +90,7 @@ void OggStreamStateWrapper::HeaderPacketIn(ogg_packet* packet) {
   if (packet == nullptr) return;
   keMutexLock lock(mutex_);
   if (ogg_stream_packetin(&state_, packet) != 0) {
-    if (failure_.empty()) failure_ = "the " + name_ + " stream refused a header packet (Ogg framing failed)";
+    pageLost_ = true;  // as for a data packet: libogg found no memory for it
     log_->Log("ogg_stream_packetin failed on a header packet");
     return;
   }

@@ -46,8 +46,9 @@ class OggStreamStateWrapper : public keOggPacketSink, public keOggPageSource {
   keOggPage* TakePage() override;
   keOggPage* PeekPage() override;
 
-  /// True once libogg refused a packet, or a page could not be made or
-  /// queued for want of memory: the stream lacks data from then on. Its end
+  /// True once libogg refused a packet (it does only when it cannot grow
+  /// its buffers), or a page could not be made or queued, for want of
+  /// memory: the stream lacks data from then on. Its end
   /// still reaches the manager: a packet with e_o_s always ends the pages,
   /// with a page of no data set aside for that when its own is lost.
   bool HasFailed();

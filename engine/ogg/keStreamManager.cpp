@@ -83,7 +83,14 @@ void keStreamManager::Start() {
       }
     });
   } catch (const std::system_error& error) {
-    FailAndClose(std::string("its stream manager thread cannot be started: ") + error.what());
+    try {
+      FailAndClose(std::string("its stream manager thread cannot be started: ") + error.what());
+    } catch (const std::bad_alloc&) {
+      // Not even the reason could be had: the outputs close all the same,
+      // or the output, which waits for them, would wait for ever.
+      kePlatform::ReleaseMemoryRoom();
+      FailWithoutMemory();
+    }
   }
 }
 

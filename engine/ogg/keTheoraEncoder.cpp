@@ -1,13 +1,11 @@
 #include "keTheoraEncoder.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "keFrameRatioPolicy.h"
 #include "kePlanarPicture.h"
 #include "keVideoSample.h"
-#include "platform/keMemoryRoom.h"
 
 namespace {
 
@@ -42,10 +40,6 @@ void keTheoraEncoder::OnFormat(int32_t width, int32_t height, double fps, int32_
 
   const int32_t outWidth = RoundUpTo16(width_ != 0 ? width_ : width);
   const int32_t outHeight = RoundUpTo16(height_ != 0 ? height_ : height);
-  theora_info* i = info();
-  i->width = i->frame_width = static_cast<ogg_uint32_t>(outWidth);
-  i->height = i->frame_height = static_cast<ogg_uint32_t>(outHeight);
-  i->offset_x = i->offset_y = 0;
 
   // Crop margins are honoured whenever one is set, even when the output
   // keeps the source's size: the rectangle inside them is scaled to fill it.
@@ -77,16 +71,45 @@ void keTheoraEncoder::OnFormat(int32_t width, int32_t height, double fps, int32_
   // A policy that only drops frames cannot raise the rate above the source's.
   if (!policy_->CanRepeat() && sourceFps_ < fps_) fps_ = 0.0;
   const double rate = GetFps();
+  UseFormat(outWidth, outHeight, rate);
+  policy_->SetSourceFps(sourceFps_);
+  policy_->SetTargetFps(rate);
+}
+
+void keTheoraEncoder::UseFormat(int32_t outWidth, int32_t outHeight, double rate) {
+  theora_info* i = info();
+  i->width = i->frame_width = static_cast<ogg_uint32_t>(outWidth);
+  i->height = i->frame_height = static_cast<ogg_uint32_t>(outHeight);
+  i->offset_x = i->offset_y = 0;
   // A rate that does not fit the stream clock's 32-bit numerator is left at
   // 0, which Setup reports as a failure: libtheora divides by it.
   const double numerator = rate * 1000.0;
   i->fps_numerator = numerator >= 1.0 && numerator <= 2147483647.0 ? static_cast<ogg_uint32_t>(numerator) : 0;
   i->fps_denominator = 1000;
-  policy_->SetSourceFps(sourceFps_);
-  policy_->SetTargetFps(rate);
-
   i->target_bitrate = bitrate_;
   i->keyframe_data_target_bitrate = static_cast<ogg_uint32_t>(bitrate_ * 1.5);
+}
+
+bool keTheoraEncoder::SetUpBeforeStreaming() {
+  if (width_ <= 0 || height_ <= 0 || !(fps_ > 0.0)) return true;
+  UseFormat(RoundUpTo16(width_), RoundUpTo16(height_), fps_);
+  if (info()->fps_numerator == 0) return true;
+  return StartLibtheora() != keTheoraState::Start::kLackedMemory;
+}
+
+keTheoraState::Start keTheoraEncoder::StartLibtheora() {
+  theora_info* i = info();
+  char value[32];
+  theora_comment* comment = theora_.Comment();
+  std::snprintf(value, sizeof value, "%u", i->width);
+  theora_comment_add_tag(comment, const_cast<char*>("Width"), value);
+  std::snprintf(value, sizeof value, "%u", i->height);
+  theora_comment_add_tag(comment, const_cast<char*>("Height"), value);
+  std::snprintf(value, sizeof value, "%d Kb/s", bitrate_ / 1024);
+  theora_comment_add_tag(comment, const_cast<char*>("Video bitrate"), value);
+  std::snprintf(value, sizeof value, "%.1f", static_cast<double>(i->fps_numerator) / i->fps_denominator);
+  theora_comment_add_tag(comment, const_cast<char*>("Fps"), value);
+  return theora_.StartEncoding();
 }
 
 void keTheoraEncoder::OnStart() {
@@ -117,14 +140,15 @@ bool keTheoraEncoder::Setup() {
     Fail(text);
     return false;
   }
-  if (theora_.StartEncoder() != 0) {
-    // libtheora tells only that it failed: want of memory is said as such,
-    // not as settings it refused. Its pictures alone take about this much.
-    const size_t room = static_cast<size_t>(i->width) * i->height * 6 + (1u << 20);
-    if (kePlatform::MemoryRunsShort(room)) {
-      Fail("there is not enough memory to set up the Theora encoder");
-      return false;
-    }
+  // Set up before streaming for the profile's rate, which the source may
+  // have lowered since: libtheora is then set up again, for the rate it has.
+  if (theora_.IsEncoding() && !theora_.StartedWithInfo()) theora_.StopEncoding();
+  const keTheoraState::Start started = theora_.IsEncoding() ? keTheoraState::Start::kStarted : StartLibtheora();
+  if (started == keTheoraState::Start::kLackedMemory) {
+    Fail("there is not enough memory to set up the Theora encoder");
+    return false;
+  }
+  if (started == keTheoraState::Start::kRefused) {
     char text[200];
     std::snprintf(text, sizeof text,
                   "The Theora encoder refused a picture of %ux%u at %.3f frames per second "
@@ -135,28 +159,7 @@ bool keTheoraEncoder::Setup() {
     Fail(text);
     return false;
   }
-  ogg_packet packet;
-  theora_encode_header(theora_.State(), &packet);
-  wrapper_.HeaderPacketIn(&packet);
-
-  char value[32];
-  theora_comment* comment = theora_.Comment();
-  std::snprintf(value, sizeof value, "%u", i->width);
-  theora_comment_add_tag(comment, const_cast<char*>("Width"), value);
-  std::snprintf(value, sizeof value, "%u", i->height);
-  theora_comment_add_tag(comment, const_cast<char*>("Height"), value);
-  std::snprintf(value, sizeof value, "%d Kb/s", bitrate_ / 1024);
-  theora_comment_add_tag(comment, const_cast<char*>("Video bitrate"), value);
-  std::snprintf(value, sizeof value, "%.1f", static_cast<double>(i->fps_numerator) / i->fps_denominator);
-  theora_comment_add_tag(comment, const_cast<char*>("Fps"), value);
-  if (theora_encode_comment(comment, &packet) == 0) {
-    wrapper_.HeaderPacketIn(&packet);
-    // libtheora copies the comment packet into memory of its caller's.
-    std::free(packet.packet);
-  }
-
-  theora_encode_tables(theora_.State(), &packet);
-  wrapper_.HeaderPacketIn(&packet);
+  for (int k = 0; k < keTheoraState::kHeaderPackets; ++k) wrapper_.HeaderPacketIn(theora_.HeaderPacket(k));
   return true;
 }
 
@@ -225,6 +228,10 @@ void keTheoraEncoder::EncodeOnce(bool last) {
     return;
   }
   ogg_packet packet;
-  while (theora_encode_packetout(theora_.State(), last ? 1 : 0, &packet) > 0)
+  int rc;
+  while ((rc = theora_encode_packetout(theora_.State(), last ? 1 : 0, &packet)) > 0)
     PacketOut(&packet, 1, theora_packet_iskeyframe(&packet) > 0);
+  // libtheora grows its packet buffer as a frame needs, checked: a growth
+  // that failed loses the buffer, and this frame and every later one fail.
+  if (rc < 0) Fail("there is not enough memory to encode it");
 }

@@ -26,6 +26,14 @@ class keTheoraEncoder : public keThreadedEncoder<keVideoSample>,
   keTheoraEncoder(keEngineContext* context, const char* suffix);
   ~keTheoraEncoder() override;
 
+  /// Sets libtheora up now, before the source streams and while no other
+  /// thread allocates, for the profile's size and rate: libtheora does not
+  /// check all of its allocations (see keTheoraState). Left to the stream's
+  /// own set-up when the size or rate is the source's, and done again there
+  /// when the source brings another rate. False only when memory runs short
+  /// (settings it refuses are told by the stream's own set-up).
+  bool SetUpBeforeStreaming();
+
   std::string GetStreamKind() override { return "video"; }
   std::string GetUnitName() override { return "frames"; }
 
@@ -110,6 +118,10 @@ class keTheoraEncoder : public keThreadedEncoder<keVideoSample>,
 
  private:
   theora_info* info() { return theora_.Info(); }
+  /// Puts the encoded picture size, frame rate and bitrates into the info.
+  void UseFormat(int32_t outWidth, int32_t outHeight, double rate);
+  /// The comment's tags, then libtheora started with the info as it is.
+  keTheoraState::Start StartLibtheora();
   /// Encodes the picture in yuv_ once, passing its packets on.
   void EncodeOnce(bool last);
   /// Points yuv_ at `picture`.

@@ -87,7 +87,7 @@ void keThreadedEncoder<Sample>::Run() {
 
 template <class Sample>
 void keThreadedEncoder<Sample>::SetUp() {
-  setUpOk_ = !HasFailed() && Setup();
+  setUpOk_ = !HasFailed() && !abandoned_ && Setup();
   setupCompleted_.Set();
 }
 

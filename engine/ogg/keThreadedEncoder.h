@@ -18,6 +18,8 @@
 //   (HasFailed, GetFailureReason), set-up-completed is signalled with no
 //   header pages, samples are taken and released, and an empty packet
 //   flagged end-of-stream ends the stream;
+// - when the run was abandoned before the codec was set up: as above, but
+//   without failing (the run's failure is told by what failed);
 // - when the stream never started (no OnStart): EndStream signals
 //   set-up-completed and ends the stream at once, without a thread;
 // - when EndStream comes without a sample flagged `last`: a marker queued
@@ -65,6 +67,12 @@ class keThreadedEncoder : public keEncoderStream {
   /// Sets the codec up, encodes every queued sample until the stream ends,
   /// then signals encoding-finished.
   void Run();
+
+  /// The run failed or was cancelled: a stream whose codec is not set up yet
+  /// never sets it up (its samples are released and it ends), as the codec
+  /// would only take memory from a run that may have failed for want of it.
+  /// Any thread, any time.
+  void Abandon() { abandoned_ = true; }
 
   /// True once the source started the stream (OnStart); an encoder whose
   /// source never streamed wrote nothing but an empty end of stream.
@@ -128,6 +136,7 @@ class keThreadedEncoder : public keEncoderStream {
   keEvent setupCompleted_;
   std::thread thread_;
   std::atomic<bool> failed_{false};
+  std::atomic<bool> abandoned_{false};
   std::mutex reasonMutex_;
   std::string reason_;
   bool setUpOk_ = false;

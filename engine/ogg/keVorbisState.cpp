@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdlib>
-#include <iterator>
 #include <mutex>
 
 #include <vorbis/vorbisenc.h>
 
 #include "keCodecSetUpLock.h"
+#include "platform/keMemoryRoom.h"
 
 namespace {
 
@@ -15,7 +15,6 @@ namespace {
 /// allocate, with room to spare for the other threads allocating meanwhile:
 /// about 320 KiB for 2 channels at 48 kHz, in blocks of a few KiB.
 constexpr size_t kAnalysisRoom = 2u << 20;
-constexpr size_t kRoomBlock = 4096;
 
 /// What a block's own storage settles at while libvorbis encodes, in bytes
 /// per channel and per sample of its long block (about 44 in practice), with
@@ -26,21 +25,6 @@ constexpr long kBlockStoreBytesPerSample = 64;
 /// write of a decoded block adds to what it keeps, and the three blocks of
 /// silence that end the stream.
 constexpr int kInputLongBlocks = 4;
-
-/// Whether the heap gives kAnalysisRoom in small blocks now; all given back.
-bool HeapHasRoomForAnalysis() {
-  void* blocks[kAnalysisRoom / kRoomBlock];
-  size_t taken = 0;
-  for (; taken < std::size(blocks); ++taken) {
-    blocks[taken] = std::malloc(kRoomBlock);
-    if (blocks[taken] == nullptr) break;
-    // Seen by the compiler as used, so that the allocation is made.
-    asm volatile("" : : "r"(blocks[taken]) : "memory");
-  }
-  const bool room = taken == std::size(blocks);
-  while (taken > 0) std::free(blocks[--taken]);
-  return room;
-}
 
 }  // namespace
 
@@ -64,7 +48,7 @@ bool keVorbisState::StartEncoding(int channels, long sampleRate, long maxBitrate
   std::lock_guard<std::mutex> lock(CodecSetUpMutex());
   if (analysing_) return true;
   lackedMemory_ = false;
-  if (!HeapHasRoomForAnalysis()) {
+  if (!kePlatform::HeapHasRoom(kAnalysisRoom)) {
     lackedMemory_ = true;
     return false;
   }

@@ -142,8 +142,13 @@ void OrvexaOutput::FailEarly(const std::string& reason) {
 void OrvexaOutput::StopAllSources() {
   // An aborted source ends its streams, so every encoder and stream manager
   // that is still running finishes and nobody waits on them.
-  for (OrvexaAVContent* content : avContents_)
-    if (keAVSource* source = content->GetEncoder()->GetSource()) source->Abort();
+  for (OrvexaAVContent* content : avContents_) {
+    KestrinAvEncoder* encoder = content->GetEncoder();
+    // First: an encoder thread that the source starts meanwhile sets
+    // nothing up, in a run that may be failing for want of memory.
+    encoder->Abandon();
+    if (keAVSource* source = encoder->GetSource()) source->Abort();
+  }
 }
 
 void OrvexaOutput::Run() {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace kePlatform {
@@ -15,6 +16,9 @@ namespace {
 /// and one more, shared by the engine's threads.
 constexpr int kHeapsUnderLimit = 2;
 constexpr int kNeverTrim = 1 << 30;
+/// Below the allocator's threshold for blocks of their own mapping, so that
+/// the room found is heap, as the libraries' small blocks are.
+constexpr size_t kHeapRoomBlock = 4096;
 
 std::atomic<void*> gRoom{nullptr};
 
@@ -54,6 +58,28 @@ bool MemoryRunsShort(size_t bytes) {
   if (trial == MAP_FAILED) return true;
   munmap(trial, bytes);
   return false;
+}
+
+bool HeapHasRoom(size_t bytes) {
+  // The blocks taken are chained through their own first bytes, so that the
+  // check needs no memory of its own however much it asks for.
+  void* last = nullptr;
+  bool room = true;
+  for (size_t taken = 0; taken < bytes; taken += kHeapRoomBlock) {
+    void* block = std::malloc(kHeapRoomBlock);
+    if (block == nullptr) {
+      room = false;
+      break;
+    }
+    *static_cast<void**>(block) = last;
+    last = block;
+  }
+  while (last != nullptr) {
+    void* before = *static_cast<void**>(last);
+    std::free(last);
+    last = before;
+  }
+  return room;
 }
 
 }  // namespace kePlatform

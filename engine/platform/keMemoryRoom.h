@@ -39,4 +39,11 @@ void ReleaseMemoryRoom() noexcept;
 /// shortage (a decoder that calls it damaged data) from what it says it is.
 bool MemoryRunsShort(size_t bytes);
 
+/// True when the heap gives `bytes` now in blocks of a few KiB, all given
+/// back at once. Under an address-space limit what is freed stays in the
+/// heaps (FitAllocatorToAddressLimit), so a library that allocates small
+/// blocks without checking them finds them there if it is called next, on
+/// this thread, before any other thread allocates.
+bool HeapHasRoom(size_t bytes);
+
 }  // namespace kePlatform

@@ -267,6 +267,29 @@ TEST(EncodeFileCommand, TightLimitsFailTheRunWithTheSystemsReason) {
 #endif
 }
 
+// A profile whose Theora encoder cannot have the memory it needs under the
+// limit fails the run saying so, before anything is decoded: libtheora tells
+// a set-up it found no memory for as settings it refuses ("refused a picture
+// of 3840x2160"), and it once crashed on a shortage it does not check.
+TEST(EncodeFileCommand, ATheoraSetUpShortOfMemoryFailsTheRunSayingSo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need the address space that these limits take away";
+#else
+  TempDir dir, logs;
+  const std::string output = dir.File("o.osq");
+  ASSERT_TRUE(WriteWholeFile(output, "older output"));
+  const Finished run = RunHarness({"--input", TestMedia::Path("av.mp4"), "--output", output, "--tmp", dir.Path(),
+                                   "--profile", "Big,3840,2160,25,3000,40", "--end", "1"},
+                                  logs, "ulimit -v 450000");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("\"Big\": there is not enough memory to set up the Theora encoder"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("refused"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadWholeFile(output), "older output");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"o.osq"});
+#endif
+}
+
 // A decoder that runs out of memory is no damage in the source, whatever it
 // calls it: H.264 tells a frame it found no room for as damaged data, and a
 // 1080p source under these limits once encoded "with 121 damaged packets

@@ -2,6 +2,7 @@
 // kept apart, units per page, and where the key flag lands.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -171,6 +172,26 @@ TEST(OggStreamStateWrapper, EncoderAndManagerThreadsShareIt) {
   EXPECT_GT(pages, 1);
   EXPECT_EQ(unitsOut, unitsIn);
   EXPECT_EQ(wrapper.GetQueuedPageCount(), 0u);
+}
+
+// libogg refuses a packet only when it cannot grow its buffers for it: the
+// stream fails for want of memory, and says so (it once read "refused a
+// packet (Ogg framing failed)", as if the encoder had made a bad one). A
+// packet too large for any buffer stands in for a shortage: libogg asks for
+// its room before it reads a byte of it.
+TEST(OggStreamStateWrapper, APacketLibOggHasNoMemoryForFailsTheStreamSayingSo) {
+  for (const bool header : {true, false}) {
+    SCOPED_TRACE(header ? "a header packet" : "a data packet");
+    OggStreamStateWrapper wrapper("Theora", 1);
+    unsigned char byte = 0;
+    ogg_packet packet{};
+    packet.packet = &byte;
+    packet.bytes = std::numeric_limits<long>::max() / 2;
+    if (header) wrapper.HeaderPacketIn(&packet);
+    else wrapper.PacketIn(&packet, 1, true);
+    EXPECT_TRUE(wrapper.HasFailed());
+    EXPECT_EQ(wrapper.GetFailureReason(), "there is not enough memory to make the pages of its Theora stream");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,13 @@
 // decoded back with libtheora's decoder (and ffmpeg).
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -13,6 +20,8 @@
 #include "ogg/keFrameRatioPolicy.h"
 #include "ogg/keFrameTimestampPolicy.h"
 #include "ogg/keTheoraEncoder.h"
+#include "ogg/keTheoraState.h"
+#include "platform/keMemoryRoom.h"
 
 namespace {
 
@@ -370,6 +379,162 @@ TEST(TheoraEncoder, DestroyingAStartedEncoderEndsItsThread) {
   feed.Play(3, false);
   encoder.reset();  // no end of stream: the thread still waits for frames
   EXPECT_EQ(feed.handed, 3);
+}
+
+// A run that failed or was cancelled before a stream set its codec up: the
+// stream sets nothing up (libtheora would only take memory from a run that
+// may have failed for want of it), lets every frame go and still ends, and
+// does not fail in its own name (the run's failure is told by what failed).
+TEST(TheoraEncoder, AnAbandonedStreamSetsNothingUpAndStillEnds) {
+  keEngineContext context;
+  keTheoraEncoder encoder(&context, nullptr);
+  encoder.Abandon();
+  VideoFeed feed(&context, 160, 128, 25);
+  feed.hub.AddListener(&encoder);
+  feed.Begin();
+  feed.Play(14);  // more frames than the queue holds
+  feed.End();
+  EXPECT_EQ(feed.handed, 15);
+  EXPECT_FALSE(encoder.HasFailed()) << encoder.GetFailureReason();
+  EncodedOggStream stream = DrainStream(encoder);
+  EXPECT_EQ(stream.headerPages, 0);
+  ExpectStreamEndsOnce(stream, "abandoned");
+}
+
+// Set up before the source streams for the profile's size and rate, the
+// encoder gives the stream it gives when set up on its own thread; when the
+// source brings a lower rate than the profile's (frames are only dropped), it
+// is set up again for that rate, its headers saying so.
+TEST(TheoraEncoder, SetUpBeforeStreamingGivesTheStreamOfTheRateEncoded) {
+  struct Case {
+    std::string name;
+    int32_t setWidth, setHeight;
+    double setFps, sourceFps;
+    int frames;
+    uint32_t outWidth;
+    std::string fpsTag;
+  };
+  const std::vector<Case> cases = {
+      {"the profile's size and rate", 160, 128, 25, 25, 10, 160, "Fps=25.0"},
+      {"a source slower than the profile", 160, 128, 25, 12.5, 10, 160, "Fps=12.5"},
+      {"the source's size: set up on the stream's thread", 0, 0, 25, 25, 10, 96, "Fps=25.0"},
+  };
+  for (const Case& c : cases) {
+    keEngineContext context;
+    keTheoraEncoder encoder(&context, nullptr);
+    encoder.SetVideoPolicy(MakePolicy(false));
+    encoder.SetWidth(c.setWidth);
+    encoder.SetHeight(c.setHeight);
+    encoder.SetFps(c.setFps);
+    ASSERT_TRUE(encoder.SetUpBeforeStreaming()) << c.name;
+    VideoFeed feed(&context, 96, 80, c.sourceFps);
+    feed.hub.AddListener(&encoder);
+    feed.Begin();
+    feed.Play(c.frames);
+    feed.End();
+    EXPECT_FALSE(encoder.HasFailed()) << c.name << ": " << encoder.GetFailureReason();
+    EncodedOggStream stream = DrainStream(encoder);
+    EXPECT_EQ(stream.headerPages, 3) << c.name;
+    DecodedTheora decoded = DecodeTheora(stream);
+    ASSERT_TRUE(decoded.headersAccepted) << c.name;
+    EXPECT_EQ(decoded.frameWidth, c.outWidth) << c.name;
+    EXPECT_EQ(decoded.fpsNumerator, static_cast<uint32_t>(c.sourceFps * 1000)) << c.name;
+    EXPECT_NE(std::find(decoded.comments.begin(), decoded.comments.end(), c.fpsTag), decoded.comments.end()) << c.name;
+    EXPECT_EQ(decoded.comments.size(), 4u) << c.name << ": the tags once, whichever set-up wrote them";
+    EXPECT_EQ(decoded.frames, feed.handed) << c.name;
+    EXPECT_EQ(decoded.packetErrors, 0) << c.name;
+  }
+}
+
+// The room asked for before libtheora is set up covers what it takes: were it
+// less, a shortage could still reach an allocation that libtheora does not
+// check. Measured in the heap and in the blocks mapped on their own, with
+// the allocator tuned as under an address-space limit.
+TEST(TheoraEncoder, TheRoomAskedCoversWhatTheSetUpTakes) {
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  for (const auto& [width, height] : std::vector<std::pair<uint32_t, uint32_t>>{
+           {16, 16}, {240, 192}, {320, 256}, {512, 416}, {1280, 720}, {1920, 1088}}) {
+    keTheoraState theora;
+    theora_info* info = theora.Info();
+    info->width = info->frame_width = width;
+    info->height = info->frame_height = height;
+    info->fps_numerator = 25000;
+    info->fps_denominator = 1000;
+    info->target_bitrate = 3000000;
+    info->keyframe_data_target_bitrate = 4500000;
+    info->quick_p = 1;
+    const struct mallinfo2 before = mallinfo2();
+    ASSERT_EQ(theora.StartEncoding(), keTheoraState::Start::kStarted) << width << "x" << height;
+    const struct mallinfo2 after = mallinfo2();
+    const size_t taken = (after.uordblks - before.uordblks) + (after.hblkhd - before.hblkhd);
+    EXPECT_LE(taken, TheoraSetUpBytes(width, height)) << width << "x" << height;
+    EXPECT_LE(TheoraSetUpBytes(width, height), 2 * taken + (1u << 20)) << width << "x" << height << ": far too much";
+  }
+}
+
+// Under an address-space limit that leaves too little for libtheora, its
+// set-up is a failure that says memory, before the source streams and on the
+// stream's own thread alike (it once crashed in libtheora, or was told as
+// settings libtheora refused), and a picture that fits still sets up.
+// A side longer than libtheora takes is refused as before, not said to lack
+// the room it would take.
+TEST(TheoraEncoder, ASetUpShortOfMemorySaysSo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need the address space that the limit takes away";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto underLimit = [](const std::function<bool()>& body) {
+    // What the process maps now, and 48 MiB more: a 1920x1088 set-up needs
+    // about 66 MiB, a 320x256 one 3 MiB.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    long kib = 0;
+    while (std::getline(status, line))
+      if (line.rfind("VmSize:", 0) == 0) kib = std::strtol(line.c_str() + 7, nullptr, 10);
+    const rlim_t bytes = static_cast<rlim_t>(kib + 48 * 1024) * 1024;
+    const struct rlimit limit = {bytes, bytes};
+    if (kib == 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+    kePlatform::FitAllocatorToAddressLimit();
+    std::_Exit(body() ? 0 : 1);
+  };
+  auto large = [](keTheoraEncoder& encoder) {
+    encoder.SetWidth(1920);
+    encoder.SetHeight(1080);
+    encoder.SetFps(25);
+    encoder.SetBitrate(3000000);
+  };
+  EXPECT_EXIT(underLimit([&] {
+                keTheoraEncoder big(nullptr, nullptr);
+                large(big);
+                keTheoraEncoder small(nullptr, nullptr);
+                small.SetWidth(320);
+                small.SetHeight(256);
+                small.SetFps(25);
+                // Longer than libtheora takes: its refusal, not a shortage.
+                keTheoraEncoder wide(nullptr, nullptr);
+                wide.SetWidth(1 << 20);
+                wide.SetHeight(16);
+                wide.SetFps(25);
+                return !big.SetUpBeforeStreaming() && small.SetUpBeforeStreaming() && wide.SetUpBeforeStreaming();
+              }),
+              testing::ExitedWithCode(0), "")
+      << "before streaming";
+  EXPECT_EXIT(underLimit([&] {
+                keEngineContext context;
+                keTheoraEncoder encoder(&context, nullptr);
+                large(encoder);
+                encoder.SetWidth(0);  // the source's: set up on the stream's thread
+                encoder.SetHeight(0);
+                VideoFeed feed(&context, 1920, 1080, 25);
+                feed.hub.AddListener(&encoder);
+                feed.Begin();
+                feed.Play(2);
+                feed.End();
+                return encoder.GetFailureReason() == "there is not enough memory to set up the Theora encoder";
+              }),
+              testing::ExitedWithCode(0), "")
+      << "on the stream's thread";
+#endif
 }
 
 }  // namespace
