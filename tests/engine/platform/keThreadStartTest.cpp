@@ -15,7 +15,7 @@ namespace {
 
 /// Under a limit on the address space, takes every block the heap still
 /// gives, down to the smallest; never freed (the process ends).
-void TakeAllMemory() {
+[[maybe_unused]] void TakeAllMemory() {
   for (size_t size : {size_t{1} << 20, size_t{4096}, size_t{16}})
     while (void* block = std::malloc(size)) {
       // Seen by the compiler as used, so that the allocation is made.
