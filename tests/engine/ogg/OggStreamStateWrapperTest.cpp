@@ -180,6 +180,9 @@ TEST(OggStreamStateWrapper, EncoderAndManagerThreadsShareIt) {
 // packet too large for any buffer stands in for a shortage: libogg asks for
 // its room before it reads a byte of it.
 TEST(OggStreamStateWrapper, APacketLibOggHasNoMemoryForFailsTheStreamSayingSo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators end the process on a request this large";
+#endif
   for (const bool header : {true, false}) {
     SCOPED_TRACE(header ? "a header packet" : "a data packet");
     OggStreamStateWrapper wrapper("Theora", 1);

@@ -451,6 +451,9 @@ TEST(TheoraEncoder, SetUpBeforeStreamingGivesTheStreamOfTheRateEncoded) {
 // check. Measured in the heap and in the blocks mapped on their own, with
 // the allocator tuned as under an address-space limit.
 TEST(TheoraEncoder, TheRoomAskedCoversWhatTheSetUpTakes) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators keep no count that mallinfo2 reports";
+#endif
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   for (const auto& [width, height] : std::vector<std::pair<uint32_t, uint32_t>>{
            {16, 16}, {240, 192}, {320, 256}, {512, 416}, {1280, 720}, {1920, 1088}}) {
