@@ -71,6 +71,8 @@ bool HeapHasRoom(size_t bytes) {
       room = false;
       break;
     }
+    // Seen by the compiler as used, so that the allocation is made.
+    asm volatile("" : : "r"(block) : "memory");
     *static_cast<void**>(block) = last;
     last = block;
   }
