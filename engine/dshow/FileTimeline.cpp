@@ -14,3 +14,10 @@ const TimelineStream* FileTimeline::Stream(int index) const {
     if (stream.index == index) return &stream;
   return nullptr;
 }
+
+bool FileTimeline::IsRefused(int stream, int64_t position) const {
+  RefusedStamp key;
+  key.stream = stream;
+  key.position = position;
+  return std::binary_search(refused.begin(), refused.end(), key);
+}

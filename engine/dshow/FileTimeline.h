@@ -12,7 +12,12 @@
 //
 // Streams that appear late: a stream the opening of the file did not see
 // (its first packets lie beyond what FFmpeg probes, as in a join whose first
-// part lacks it) is known here, with its codec parameters.
+// part lacks it) is known here, with its codec parameters. One that holds
+// only a sliver of data, or none that a decoder takes, is damage rather than
+// a stream (a flipped bit in a packet's id): it is left out.
+//
+// Damage: the places that hold it, and the packets whose times the data
+// around them contradict, which every opening ignores alike.
 #pragma once
 
 #include <cstdint>
@@ -56,19 +61,50 @@ struct TimelineStream {
   AVRational timeBase{1, 90000};
   AVRational frameRate{0, 1};
   AVRational baseFrameRate{0, 1};
+  /// The opening of the file did not describe it: it appears late.
+  bool late = false;
+  /// Video: frames per second over its first second of packets, as the
+  /// frame-rate probe measures a stream that is there from the start; not a
+  /// number when they cover no time.
+  double measuredFrameRate = 0.0;
 };
 
-/// A stretch of the file that the reading skipped over.
-struct SkippedStretch {
-  /// The media time at which it lies, and how many bytes it holds.
+/// What kind of damage a place of the file holds.
+enum class DamageKind {
+  /// Data that could not be read: skipped, or lost from the streams' times.
+  LostData,
+  /// A time that the data around it contradict: ignored (StampJudge.h).
+  DamagedTime,
+  /// A packet that a decoder refused: skipped.
+  DamagedPacket,
+};
+
+/// A place of the file that holds damage.
+struct DamagePlace {
+  /// The media time at which it lies, and how many bytes it holds (0 when
+  /// unknown).
   int64_t at = 0;
   int64_t bytes = 0;
-  /// Known to be lost data: the demuxer said so itself (it met data it
-  /// could not read), or the streams' times jump over it. Otherwise it is
-  /// only a jump in the byte positions of the packets, which a container's
-  /// own structures and large frames can also make, and which is worth
-  /// telling only where it explains missing data.
+  /// Known to be damage: the demuxer said so itself (it met data it could
+  /// not read), the streams' times show it, or a decoder refused it.
+  /// Otherwise it is only a jump in the byte positions of the packets, which
+  /// a container's own structures and large frames can also make, and which
+  /// is worth telling only where it explains missing data.
   bool certain = false;
+  DamageKind kind = DamageKind::LostData;
+  /// How many times or packets it holds, for the kinds that count them.
+  int64_t count = 1;
+};
+
+/// A packet whose times the stamp judge refused, by its stream and its byte
+/// position; the packets of its stream after it that state no position of
+/// their own go with it.
+struct RefusedStamp {
+  int stream = -1;
+  int64_t position = 0;
+  bool operator<(const RefusedStamp& other) const {
+    return position != other.position ? position < other.position : stream < other.stream;
+  }
 };
 
 /// The part of a file joined at `joins` (in file order) that the byte at
@@ -94,10 +130,18 @@ struct FileTimeline {
   /// lacks or whose packets state no time.
   int64_t videoEnd = -1;
   int64_t audioEnd = -1;
-  /// The stretches of the file that could not be read and were skipped, in
-  /// file order.
-  std::vector<SkippedStretch> skipped;
+  /// The places of the file that hold damage, in the order of their times.
+  std::vector<DamagePlace> damage;
+  /// The packets whose times are damage, in file order.
+  std::vector<RefusedStamp> refused;
+  /// Container indices of what the demuxer took for streams but are damage
+  /// (a packet id or a stream id that a damaged byte turned into one of its
+  /// own): left out of `streams`, and no stream of the file.
+  std::vector<int> strays;
 
   /// The stream with container index `index`, or null.
   const TimelineStream* Stream(int index) const;
+  /// Whether the packet of stream `stream` at byte `position` has refused
+  /// times.
+  bool IsRefused(int stream, int64_t position) const;
 };

@@ -120,9 +120,9 @@ class FilterGraph {
   /// Why the last AddSourceFilter or RenderFile failed to open its file.
   std::string LastFailureReason() const;
   /// What the streams of the last run met: a failure (empty when none) and
-  /// a warning (skipped packets; empty when none).
+  /// the places of the damaged packets they skipped.
   std::string StreamFailureReason() const { return problems_.Failure(); }
-  std::string StreamWarning() const { return problems_.Warning(); }
+  std::vector<DamagePlace> StreamDamage() const { return problems_.Damage(); }
 
  private:
   friend class BaseRenderer;

@@ -1,5 +1,7 @@
 #include "MediaDetector.h"
 
+#include <limits>
+
 #include "OfferedMediaTypes.h"
 #include "TimelineScan.h"
 
@@ -82,6 +84,18 @@ HRESULT MediaDetector::GetFrameRate(double* fps) const {
   if (Failed(check)) return check;
   if (file_.Streams()[current_].kind != StreamKind::Video) return E_FAIL;
   return file_.StatedFrameRate(static_cast<size_t>(current_), fps) ? S_OK : S_FALSE;
+}
+
+HRESULT MediaDetector::GetMeasuredFrameRate(double* fps) const {
+  if (!fps) return E_POINTER;
+  *fps = std::numeric_limits<double>::quiet_NaN();
+  const HRESULT check = CheckCurrent();
+  if (Failed(check)) return check;
+  const FileTimeline* timeline = file_.Timeline();
+  const TimelineStream* known = timeline ? timeline->Stream(file_.Streams()[current_].index) : nullptr;
+  if (!known || !(known->measuredFrameRate > 0.0)) return S_FALSE;
+  *fps = known->measuredFrameRate;
+  return S_OK;
 }
 
 HRESULT MediaDetector::ScanTimeline(std::shared_ptr<const FileTimeline>* timeline, const std::atomic<bool>* stop) {

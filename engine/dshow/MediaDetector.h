@@ -46,6 +46,10 @@ class MediaDetector {
   /// Frames per second: S_OK, or S_FALSE (and 0.0) when the file states no
   /// rate; E_FAIL (and 0.0) for an audio stream.
   HRESULT GetFrameRate(double* fps) const;
+  /// Frames per second over the first second of the current video stream's
+  /// packets, as a reading through (ScanTimeline) counted them: S_OK, or
+  /// S_FALSE (and not a number) when no reading counted any.
+  HRESULT GetMeasuredFrameRate(double* fps) const;
   /// Reads the whole file through (TimelineScan.h): where its data end, its
   /// joins, and streams that appear late, which the answers above then
   /// include (added after the others, with their lengths and parameters).

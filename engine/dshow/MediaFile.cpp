@@ -68,12 +68,20 @@ HRESULT MediaFile::Open(const std::string& path) {
 
 void MediaFile::Adopt(std::shared_ptr<const FileTimeline> timeline) {
   if (!timeline || !context_) return;
+  // What damage made into a stream of its own is none of the file's.
+  std::vector<MediaFileStream> kept;
+  for (const MediaFileStream& entry : streams_) {
+    const bool stray =
+        std::find(timeline->strays.begin(), timeline->strays.end(), entry.index) != timeline->strays.end();
+    if (!stray) kept.push_back(entry);
+  }
   // Read from its start, the same file numbers its streams alike; a reading
   // that disagrees with this opening is of another file.
-  for (const MediaFileStream& entry : streams_) {
+  for (const MediaFileStream& entry : kept) {
     const TimelineStream* known = timeline->Stream(entry.index);
     if (!known || known->kind != entry.kind) return;
   }
+  streams_ = std::move(kept);
   timeline_ = std::move(timeline);
   for (const TimelineStream& stream : timeline_->streams)
     if (Find(stream.index) < 0) streams_.push_back({stream.index, stream.kind});

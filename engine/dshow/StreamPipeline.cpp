@@ -116,6 +116,13 @@ bool StreamPipeline::Open() {
   for (unsigned i = 0; i < context->nb_streams; ++i)
     if (static_cast<int>(i) != settings_.containerIndex) context->streams[i]->discard = AVDISCARD_ALL;
   timeBase_ = file_.TimeBase(static_cast<size_t>(listed));
+  {
+    AVRational rate{0, 1};
+    double stated = 0.0;
+    if (file_.StatedFrameRate(static_cast<size_t>(listed), &stated) && stated > 0.0) rate = av_d2q(stated, 100000);
+    if (const AVCodecParameters* parameters = file_.Parameters(static_cast<size_t>(listed)))
+      durationBound_ = DurationBoundFor(*parameters, rate, timeBase_);
+  }
   decoder_ = OpenDecoder(file_.Parameters(static_cast<size_t>(listed)), timeBase_);
   decoderMemory_.Watch(decoder_.get(), DecodedFrameBytes(settings_));
   // The probe opened this decoder a moment ago: failing now may be memory.
@@ -196,6 +203,7 @@ void StreamPipeline::Stream() {
       return;
     }
     if (packet->stream_index == settings_.containerIndex) {
+      JudgeTimes(packet.get());
       if (joins_) FollowJoins(packet.get());
       const int sent = avcodec_send_packet(decoder_.get(), packet.get());
       if (sent >= 0) drain();
@@ -203,7 +211,7 @@ void StreamPipeline::Stream() {
       if (decoderMemory_.ExplainsResult(sent)) outOfMemory = true;
       if (outOfMemory) return failForMemory();
       // A damaged packet is skipped; the decoder picks up at the next one.
-      if (sent < 0 && settings_.problems) settings_.problems->SkippedPacket(kind);
+      if (sent < 0 && settings_.problems) settings_.problems->DamagedPacket(MediaTimeOf(*packet), packet->size);
     } else {
       // A stream that appeared since the file was opened.
       file_.Context()->streams[packet->stream_index]->discard = AVDISCARD_ALL;
@@ -237,6 +245,24 @@ void StreamPipeline::Stream() {
                              static_cast<double>(lastDataStart_) / kUnitsPerSecond));
     }
   }
+}
+
+void StreamPipeline::JudgeTimes(AVPacket* packet) {
+  if (packet->duration > 0) packet->duration = durationBound_.Bound(packet->duration);
+  const FileTimeline* timeline = file_.Timeline();
+  if (!timeline || timeline->refused.empty()) return;
+  if (packet->pos >= 0) refusedTimes_ = timeline->IsRefused(settings_.containerIndex, packet->pos);
+  if (!refusedTimes_) return;
+  // Decoded all the same: its data may be whole. Without times it goes on
+  // from the packet before.
+  packet->pts = AV_NOPTS_VALUE;
+  packet->dts = AV_NOPTS_VALUE;
+}
+
+int64_t StreamPipeline::MediaTimeOf(const AVPacket& packet) const {
+  const int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+  if (stamp == AV_NOPTS_VALUE) return std::max<int64_t>(0, lastDataStart_);
+  return av_rescale_q(stamp, timeBase_, kUnits) - origin_;
 }
 
 void StreamPipeline::FollowJoins(AVPacket* packet) {

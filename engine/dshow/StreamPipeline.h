@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "DecoderMemoryWatch.h"
+#include "StampJudge.h"
 #include "MediaFile.h"
 #include "MediaSample.h"
 #include "MediaType.h"
@@ -118,6 +119,12 @@ class StreamPipeline {
   /// False once the stream is finished (stop position, refusal, stop request).
   /// Shifts `packet` onto the joined timeline by the part it lies in.
   void FollowJoins(AVPacket* packet);
+  /// Holds `packet` to the times it may claim: its length to its stream's
+  /// bound, and no times at all where the reading of the file refused them.
+  void JudgeTimes(AVPacket* packet);
+  /// The media time of `packet` (100-ns units), or where the stream had got
+  /// to when it states none.
+  int64_t MediaTimeOf(const AVPacket& packet) const;
   bool HandleFrame(AVFrame* frame);
   bool HandleVideo(AVFrame* frame);
   /// Holds `frame` (taking its reference) for the grid slots it covers.
@@ -163,6 +170,10 @@ class StreamPipeline {
   const std::vector<TimelineJoin>* joins_ = nullptr;
   size_t part_ = 0;
   int64_t partShift_ = 0;
+  DurationBound durationBound_;
+  /// The reading of the file refused the times of the packet last read
+  /// with a position, and so of those after it without one.
+  bool refusedTimes_ = false;
   /// Stream time where the last delivered sample ended.
   int64_t deliveredEnd_ = 0;
   bool deliveredAny_ = false;

@@ -2,19 +2,29 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <vector>
 
+#include "DamageWatch.h"
 #include "JoinFinder.h"
 #include "MediaFile.h"
+#include "ScannedPacket.h"
+#include "StampJudge.h"
+#include "keFrameRateProbe.h"
 
 namespace {
 
 constexpr AVRational kUnits = {1, static_cast<int>(kUnitsPerSecond)};
 
-/// A jump forward in the packets' byte positions larger than this is data
-/// the demuxer skipped over; a container's own structures between packets
-/// (headers, index chunks) are usually smaller.
-constexpr int64_t kLargestByteGap = 64 * 1024;
+/// A stream with fewer packets than this, beside a stream of its kind with
+/// kStraySiblingFactor times as many, is a damaged packet id or stream id,
+/// not a stream of the file.
+constexpr size_t kStrayPackets = 16;
+constexpr size_t kStraySiblingFactor = 50;
+
+/// How much of a video stream's start its rate is measured over, as the
+/// frame-rate probe does for a stream that is there from the start.
+constexpr int64_t kRateMeasureSpan = kUnitsPerSecond;
 
 bool IsMediaStream(const AVStream& stream) {
   if (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) return false;
@@ -22,147 +32,92 @@ bool IsMediaStream(const AVStream& stream) {
   return type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_VIDEO;
 }
 
-/// One stream's packets as they pass: where it starts and where its data end
-/// on the joined timeline.
-class StreamEnd {
+/// What the reading keeps of one stream's packets as they come.
+class StreamReading {
  public:
-  explicit StreamEnd(const AVStream& stream) : stream_(stream) {}
+  explicit StreamReading(const AVStream& stream)
+      : stream_(stream), bound_(DurationBoundFor(*stream.codecpar, RateOf(stream), stream.time_base)) {}
 
-  /// `shift` (100-ns units) puts the packet on the joined timeline.
-  void Add(const AVPacket& packet, int64_t shift) {
-    int64_t shown = packet.pts;
-    if (packet.dts != AV_NOPTS_VALUE) {
+  /// Fills in `packet`'s times from `raw`, in 100-ns units of the file's clock.
+  void Take(const AVPacket& raw, ScannedPacket* packet) {
+    const int64_t duration = bound_.Bound(OwnDuration(raw));
+    packet->duration = static_cast<int32_t>(
+        std::min<int64_t>(av_rescale_q(duration, stream_.time_base, kUnits), std::numeric_limits<int32_t>::max()));
+    const int64_t stamp = raw.dts != AV_NOPTS_VALUE ? raw.dts : raw.pts;
+    if (stamp != AV_NOPTS_VALUE) packet->stamp = av_rescale_q(stamp, stream_.time_base, kUnits);
+    int64_t shown = raw.pts;
+    if (raw.dts != AV_NOPTS_VALUE) {
       // A packet that states no presentation time (the last ones of an MPEG
       // stream, often) is shown as long after its decoding as the one before.
-      if (shown != AV_NOPTS_VALUE) delay_ = shown - packet.dts;
-      else shown = packet.dts + delay_;
+      if (shown != AV_NOPTS_VALUE) delay_ = shown - raw.dts;
+      else shown = raw.dts + delay_;
     }
-    if (shown == AV_NOPTS_VALUE) return;
-    const int64_t start = av_rescale_q(shown, stream_.time_base, kUnits) + shift;
-    const int64_t end = av_rescale_q(shown + Duration(packet), stream_.time_base, kUnits) + shift;
-    if (!timed_) start_ = start;
-    end_ = timed_ ? std::max(end_, end) : end;
-    timed_ = true;
+    if (shown != AV_NOPTS_VALUE) packet->shown = av_rescale_q(shown, stream_.time_base, kUnits);
+  }
+
+  int64_t lastPosition = -1;
+  size_t count = 0;
+
+ private:
+  static AVRational RateOf(const AVStream& stream) {
+    AVRational rate = stream.avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) rate = stream.r_frame_rate;
+    return rate;
   }
 
   /// The packet's own length, or one frame at the stated rate for a video
   /// packet that states none; the stream's time base.
-  int64_t Duration(const AVPacket& packet) const {
+  int64_t OwnDuration(const AVPacket& packet) const {
     if (packet.duration > 0) return packet.duration;
     if (stream_.codecpar->codec_type != AVMEDIA_TYPE_VIDEO) return 0;
-    AVRational rate = stream_.avg_frame_rate;
-    if (rate.num <= 0 || rate.den <= 0) rate = stream_.r_frame_rate;
+    const AVRational rate = RateOf(stream_);
     if (rate.num <= 0 || rate.den <= 0) return 0;
     return av_rescale_q(1, av_inv_q(rate), stream_.time_base);
   }
 
-  bool Timed() const { return timed_; }
-  /// Where the first timed packet is shown, 100-ns units of the joined clock.
-  int64_t Start() const { return start_; }
-  /// Media time; -1 when no packet stated a time.
-  int64_t End(int64_t origin) const { return timed_ ? std::max<int64_t>(0, end_ - origin) : -1; }
-
- private:
   const AVStream& stream_;
+  const DurationBound bound_;
   int64_t delay_ = 0;
-  int64_t start_ = 0;
-  int64_t end_ = 0;
-  bool timed_ = false;
 };
 
-struct ScannedStream {
-  explicit ScannedStream(const AVStream& stream) : end(stream) {}
-  StreamEnd end;
+/// One stream's packets laid on the joined timeline: where it starts and
+/// where its data end.
+struct StreamSpan {
+  bool timed = false;
+  int64_t start = 0;
+  int64_t end = 0;
+  /// Where its first packet lies in the file; -1 when it has none.
   int64_t firstPosition = -1;
-};
+  /// Video: whether its first timed packet is a whole picture, and where
+  /// its first whole picture is shown.
+  bool startsWhole = false;
+  int64_t firstWhole = kNoTime;
+  /// Video: its first second of packets, for its rate.
+  int64_t rateFrames = 0;
+  int64_t rateEnd = 0;
+  size_t packets = 0;
+  int64_t bytes = 0;
 
-/// A stream whose times jump by more than this many of its packets across
-/// data the demuxer skipped lost data there; a packet or two is the jitter
-/// of a variable rate or a repeated field.
-constexpr int64_t kMostPacketsMissing = 2;
-
-/// How many packets after a jump in the byte positions a jump in a stream's
-/// times is taken to go with it: every stream of a well-interleaved file
-/// comes by then.
-constexpr int kPacketsThatConfirmASkip = 64;
-
-/// Where the data that the demuxer skipped over lie.
-class SkipWatch {
- public:
-  /// `inFileOrder`: the demuxer reads the file from start to end (a
-  /// transport or program stream's), so that a packet out of byte order is
-  /// one it held across a skip (the part of a packet before the damage,
-  /// given when it gave up on it), not a sign of reading by an index.
-  explicit SkipWatch(bool inFileOrder) : inFileOrder_(inFileOrder) {}
-
-  /// Every packet of the file, with whether the demuxer said it skipped
-  /// data before it and how far the file's times had got (joined clock).
-  void Add(const AVPacket& packet, bool demuxerSkipped, int64_t reached) {
-    if (pending_ > 0) --pending_;
-    const int64_t gap = packet.pos >= 0 ? packet.pos - std::max<int64_t>(0, furthest_) : 0;
-    if (demuxerSkipped || (packet.pos >= 0 && furthest_ >= 0 && gap > kLargestByteGap)) {
-      Stretch stretch;
-      stretch.found.at = reached;
-      stretch.found.bytes = std::max<int64_t>(0, gap);
-      stretch.found.certain = demuxerSkipped;
-      stretch.demuxerSaid = demuxerSkipped;
-      stretches_.push_back(stretch);
-      pending_ = kPacketsThatConfirmASkip;
+  void Add(const ScannedPacket& packet, int64_t shift) {
+    if (firstPosition < 0) firstPosition = packet.position;
+    ++packets;
+    bytes += packet.size;
+    if (!packet.Timed() || packet.shown == kNoTime) return;
+    const int64_t shown = packet.shown + shift;
+    if (!timed) {
+      start = shown;
+      startsWhole = packet.key;
     }
-    if (packet.pos < 0) return;
-    // A demuxer that reads by an index rather than in file order jumps
-    // about: its jumps say nothing.
-    if (!inFileOrder_ && packet.pos + packet.size + kLargestByteGap < furthest_) sequential_ = false;
-    furthest_ = std::max(furthest_, packet.pos + packet.size);
-  }
-
-  /// An audio or video packet of `stream` decoded at `time` (joined clock)
-  /// for `duration` (0 when unknown), after Add took it. A transport
-  /// stream's demuxer that finds the next packet's start within its search
-  /// says nothing of what it skipped; the times of the streams that lost
-  /// data there do.
-  void Follow(int stream, int64_t time, int64_t duration) {
-    Track& track = tracks_[stream];
-    const size_t skips = stretches_.size();
-    if (track.seen && track.skipsBefore != skips && pending_ > 0 && track.step > 0 &&
-        time - track.last > (kMostPacketsMissing + 1) * track.step)
-      stretches_.back().found.certain = true;
-    if (duration > 0) track.step = duration;
-    else if (track.seen && time > track.last) track.step = time - track.last;
-    track.seen = true;
-    track.last = time;
-    track.skipsBefore = skips;
-  }
-
-  void Fill(FileTimeline* timeline) const {
-    for (const Stretch& stretch : stretches_) {
-      if (!sequential_ && !stretch.demuxerSaid) continue;
-      SkippedStretch found = stretch.found;
-      found.at = std::max<int64_t>(0, found.at - timeline->origin);
-      timeline->skipped.push_back(found);
+    if (packet.key && firstWhole == kNoTime) firstWhole = shown;
+    end = timed ? std::max(end, shown + packet.duration) : shown + packet.duration;
+    timed = true;
+    if (shown < start + kRateMeasureSpan) {
+      ++rateFrames;
+      rateEnd = std::max(rateEnd, shown + packet.duration);
     }
   }
-
- private:
-  struct Stretch {
-    SkippedStretch found;
-    bool demuxerSaid = false;
-  };
-  struct Track {
-    bool seen = false;
-    int64_t last = 0;
-    /// The time one packet lasts, as it states or as the last two were apart.
-    int64_t step = 0;
-    /// How many stretches had been skipped at its last packet.
-    size_t skipsBefore = 0;
-  };
-  const bool inFileOrder_;
-  int64_t furthest_ = -1;
-  bool sequential_ = true;
-  std::vector<Stretch> stretches_;
-  /// Packets left in which the last stretch may still be confirmed.
-  int pending_ = 0;
-  std::map<int, Track> tracks_;
+  /// Media time; -1 when no packet stated a time.
+  int64_t End(int64_t origin) const { return timed ? std::max<int64_t>(0, end - origin) : -1; }
 };
 
 /// For a stream that the opening of the file found without the parameters
@@ -192,27 +147,67 @@ void LookAtLateStream(const MediaFile& file, TimelineStream* stream) {
   }
 }
 
-/// Where media time 0 lies: the first picture, as for any file; but where
+/// The first stream of `kind` among `spans` that is no stray, or null.
+const StreamSpan* FirstOfKind(const AVFormatContext& context, const std::map<int, StreamSpan>& spans,
+                              const std::vector<int>& strays, AVMediaType kind) {
+  for (const auto& [index, span] : spans) {
+    if (context.streams[index]->codecpar->codec_type != kind) continue;
+    if (std::find(strays.begin(), strays.end(), index) != strays.end()) continue;
+    return &span;
+  }
+  return nullptr;
+}
+
+/// Where media time 0 lies: the first picture, as for any file. But where
 /// the first part of a join has no picture, the file's start, so that the
-/// part is not cut.
+/// part is not cut; and where the first pictures are not whole (damage at
+/// the start cost them their key frame), the first whole picture or the
+/// sound before it, whichever comes first, so that the sound is kept and
+/// the picture stands at its own time.
 int64_t ChooseOrigin(const MediaFile& file, const std::vector<TimelineJoin>& joins,
-                     const std::map<int, ScannedStream>& scanned) {
-  if (joins.empty()) return file.Origin();
-  const int64_t secondPart = joins.front().position;
-  const AVFormatContext* context = file.Context();
-  for (const auto& [index, stream] : scanned) {
-    if (context->streams[index]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
-    if (stream.firstPosition >= 0 && stream.firstPosition < secondPart) return file.Origin();
-    break;
+                     const std::map<int, StreamSpan>& spans, const std::vector<int>& strays) {
+  const AVFormatContext& context = *file.Context();
+  const StreamSpan* video = FirstOfKind(context, spans, strays, AVMEDIA_TYPE_VIDEO);
+  const int64_t secondPart = joins.empty() ? std::numeric_limits<int64_t>::max() : joins.front().position;
+  const bool pictureFirst = video && video->firstPosition >= 0 && video->firstPosition < secondPart;
+  if (!joins.empty() && !pictureFirst) {
+    bool found = false;
+    int64_t start = 0;
+    for (const auto& [index, span] : spans) {
+      if (!span.timed || span.firstPosition < 0 || span.firstPosition >= secondPart) continue;
+      if (std::find(strays.begin(), strays.end(), index) != strays.end()) continue;
+      start = found ? std::min(start, span.start) : span.start;
+      found = true;
+    }
+    return found ? start : file.Origin();
   }
-  bool found = false;
-  int64_t start = 0;
-  for (const auto& [index, stream] : scanned) {
-    if (!stream.end.Timed() || stream.firstPosition < 0 || stream.firstPosition >= secondPart) continue;
-    start = found ? std::min(start, stream.end.Start()) : stream.end.Start();
-    found = true;
+  if (!video || !video->timed || video->startsWhole || video->firstWhole == kNoTime) return file.Origin();
+  int64_t origin = video->firstWhole;
+  const StreamSpan* audio = FirstOfKind(context, spans, strays, AVMEDIA_TYPE_AUDIO);
+  if (audio && audio->timed && audio->firstPosition < secondPart) origin = std::min(origin, audio->start);
+  return origin;
+}
+
+/// The streams that are damage rather than streams of the file.
+std::vector<int> FindStrays(const MediaFile& file, const std::map<int, StreamSpan>& spans,
+                            const std::vector<TimelineStream>& streams) {
+  const AVFormatContext& context = *file.Context();
+  std::vector<int> strays;
+  for (const TimelineStream& stream : streams) {
+    const auto span = spans.find(stream.index);
+    if (span == spans.end()) continue;
+    // Found late, and nothing in it that a decoder takes.
+    bool stray = stream.late && !stream.parameters;
+    // A sliver beside a stream of its kind that holds the data.
+    for (const auto& [index, other] : spans) {
+      if (index == stream.index || stray) continue;
+      if (context.streams[index]->codecpar->codec_type != context.streams[stream.index]->codecpar->codec_type)
+        continue;
+      stray = span->second.packets < kStrayPackets && other.packets >= kStraySiblingFactor * span->second.packets;
+    }
+    if (stray) strays.push_back(stream.index);
   }
-  return found ? start : file.Origin();
+  return strays;
 }
 
 }  // namespace
@@ -229,39 +224,63 @@ std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::ato
   for (unsigned i = 0; i < context->nb_streams; ++i)
     described.push_back(DescribesDecodedData(*context->streams[i]->codecpar));
   const bool followsJoins = file.HasDiscontinuousTimes();
-  JoinFinder joins;
-  SkipWatch skips(followsJoins);
-  std::map<int, ScannedStream> scanned;
-  int64_t reached = 0;
+
+  // Every packet's place and times, in the order the demuxer gives them.
+  std::vector<ScannedPacket> packets;
+  std::map<int, StreamReading> readings;
+  int64_t lastPosition = 0;
   for (;;) {
     if (stop && *stop) return nullptr;
     bool demuxerSkipped = false;
     if (file.ReadPacket(packet.get(), &demuxerSkipped) < 0) break;
-    skips.Add(*packet, demuxerSkipped, reached);
     const AVStream& stream = *context->streams[packet->stream_index];
-    if (!IsMediaStream(stream)) {
-      av_packet_unref(packet.get());
-      continue;
-    }
-    ScannedStream& seen = scanned.try_emplace(packet->stream_index, stream).first->second;
-    if (seen.firstPosition < 0) seen.firstPosition = packet->pos;
-    int64_t shift = 0;
-    const int64_t stamp = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-    if (stamp != AV_NOPTS_VALUE) {
-      const int64_t time = av_rescale_q(stamp, stream.time_base, kUnits);
-      const int64_t duration = av_rescale_q(seen.end.Duration(*packet), stream.time_base, kUnits);
-      if (followsJoins) shift = joins.Place(packet->stream_index, time, duration, packet->pos);
-      reached = std::max(reached, time + shift + duration);
-      skips.Follow(packet->stream_index, time + shift, duration);
-    }
-    seen.end.Add(*packet, shift);
+    ScannedPacket scanned;
+    scanned.stream = packet->stream_index;
+    scanned.size = packet->size;
+    scanned.head = packet->pos >= 0;
+    scanned.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+    scanned.demuxerSkipped = demuxerSkipped;
+    StreamReading& reading = readings.try_emplace(packet->stream_index, stream).first->second;
+    scanned.position = packet->pos >= 0 ? packet->pos : reading.lastPosition >= 0 ? reading.lastPosition : lastPosition;
+    reading.lastPosition = scanned.position;
+    lastPosition = std::max(lastPosition, scanned.position);
+    if (IsMediaStream(stream)) reading.Take(*packet, &scanned);
+    else scanned.head = false;
+    packets.push_back(scanned);
     av_packet_unref(packet.get());
   }
 
+  // The file in the order it lies: the times are judged, and the joins
+  // found, by the packets around each in the file, not by when a parser
+  // let one go.
+  std::vector<uint32_t> byteOrder(packets.size());
+  std::iota(byteOrder.begin(), byteOrder.end(), 0u);
+  std::stable_sort(byteOrder.begin(), byteOrder.end(),
+                   [&](uint32_t a, uint32_t b) { return packets[a].position < packets[b].position; });
+  JudgeStamps(&packets, byteOrder);
+  JoinFinder joinFinder;
+  if (followsJoins) {
+    for (const uint32_t i : byteOrder) {
+      const ScannedPacket& scanned = packets[i];
+      if (scanned.Timed())
+        joinFinder.Place(scanned.stream, scanned.stamp, scanned.duration, scanned.position, scanned.size);
+    }
+    joinFinder.Finish();
+  }
   auto timeline = std::make_shared<FileTimeline>();
-  timeline->joins = joins.Joins();
-  timeline->origin = ChooseOrigin(file, timeline->joins, scanned);
-  bool haveVideo = false, haveAudio = false;
+  timeline->joins = joinFinder.Joins();
+
+  // On the joined timeline, in the order the demuxer gave them.
+  std::map<int, StreamSpan> spans;
+  DamageWatch damage(followsJoins, timeline->joins);
+  for (const ScannedPacket& scanned : packets) {
+    const AVStream& stream = *context->streams[scanned.stream];
+    const bool media = IsMediaStream(stream);
+    const int64_t shift = PartShift(timeline->joins, PartAt(timeline->joins, scanned.position));
+    damage.Add(scanned, media ? stream.codecpar->codec_type : AVMEDIA_TYPE_UNKNOWN, shift);
+    if (media) spans[scanned.stream].Add(scanned, shift);
+  }
+
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     const AVStream& stream = *context->streams[i];
     if (!IsMediaStream(stream)) continue;
@@ -270,19 +289,41 @@ std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::ato
     entry.kind = stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? StreamKind::Video : StreamKind::Audio;
     entry.id = stream.id;
     entry.timeBase = stream.time_base;
-    const auto found = scanned.find(entry.index);
-    if (found != scanned.end()) {
+    const auto found = spans.find(entry.index);
+    if (found != spans.end()) {
       entry.firstPosition = found->second.firstPosition;
-      entry.end = found->second.end.End(timeline->origin);
+      entry.measuredFrameRate =
+          keRateFromCount(static_cast<double>(found->second.rateFrames), found->second.start, found->second.rateEnd);
     }
-    const bool late = i >= described.size() || !described[i];
-    if (late && entry.firstPosition >= 0) LookAtLateStream(file, &entry);
+    entry.late = i >= described.size() || !described[i];
+    if (entry.late && entry.firstPosition >= 0) LookAtLateStream(file, &entry);
+    timeline->streams.push_back(std::move(entry));
+  }
+  timeline->strays = FindStrays(file, spans, timeline->streams);
+  timeline->origin = ChooseOrigin(file, timeline->joins, spans, timeline->strays);
+  bool haveVideo = false, haveAudio = false;
+  for (TimelineStream& entry : timeline->streams) {
+    const auto found = spans.find(entry.index);
+    if (found == spans.end()) continue;
+    entry.end = found->second.End(timeline->origin);
+    if (std::find(timeline->strays.begin(), timeline->strays.end(), entry.index) != timeline->strays.end()) {
+      damage.Stray(found->second.start, found->second.bytes);
+      continue;
+    }
     int64_t& firstOfKind = entry.kind == StreamKind::Video ? timeline->videoEnd : timeline->audioEnd;
     bool& seenKind = entry.kind == StreamKind::Video ? haveVideo : haveAudio;
     if (!seenKind) firstOfKind = entry.end;
     seenKind = true;
-    timeline->streams.push_back(std::move(entry));
   }
-  skips.Fill(timeline.get());
+  timeline->streams.erase(std::remove_if(timeline->streams.begin(), timeline->streams.end(),
+                                         [&](const TimelineStream& entry) {
+                                           return std::find(timeline->strays.begin(), timeline->strays.end(),
+                                                            entry.index) != timeline->strays.end();
+                                         }),
+                          timeline->streams.end());
+  for (const ScannedPacket& scanned : packets)
+    if (scanned.refused && scanned.head) timeline->refused.push_back({scanned.stream, scanned.position});
+  std::sort(timeline->refused.begin(), timeline->refused.end());
+  timeline->damage = damage.Places(timeline->origin);
   return timeline;
 }

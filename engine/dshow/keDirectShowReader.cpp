@@ -11,7 +11,7 @@
 #include "FilterGraph.h"
 #include "MediaDetector.h"
 #include "NullRenderer.h"
-#include "SkippedDataText.h"
+#include "DamageText.h"
 #include "keFrameRateProbe.h"
 #include "keSourceTiming.h"
 
@@ -121,11 +121,31 @@ void keDirectShowReader::FindDataEnd() {
   scanned = true;
   MediaDetector detector;
   std::shared_ptr<const FileTimeline> found;
-  if (Failed(detector.SetFilename(fileName)) || Failed(detector.ScanTimeline(&found, &stopScan))) return;
+  if (Failed(detector.SetFilename(fileName))) {
+    // Opened a moment ago, and not now (too many open files, the file gone).
+    ScanFailed(detector.FailureReason());
+    return;
+  }
+  const HRESULT scan = detector.ScanTimeline(&found, &stopScan);
+  if (scan == E_ABORT) return;
+  if (Failed(scan)) {
+    ScanFailed("there is not enough memory to read it through");
+    return;
+  }
   timeline = found;
   TakeLateStreams(detector);
   auto seconds = [](int64_t units) { return units < 0 ? -1.0 : static_cast<double>(units) / 1e7; };
   dataEnd = keChooseDataEnd(seconds(found->videoEnd), seconds(found->audioEnd));
+}
+
+void keDirectShowReader::ScanFailed(const std::string& why) {
+  // Clips joined byte for byte encoded on their own times would lie one
+  // over the other: no encode rather than a wrong one. Other files are
+  // encoded to the length they declare, as before the reading.
+  if (!discontinuous) return;
+  std::lock_guard<std::mutex> lock(stateMutex);
+  if (failureReason.empty())
+    failureReason = "\"" + fileName + "\" cannot be read through to find where its parts lie: " + why;
 }
 
 void keDirectShowReader::TakeLateStreams(MediaDetector& detector) {
@@ -138,12 +158,20 @@ void keDirectShowReader::TakeLateStreams(MediaDetector& detector) {
     if (major == MEDIATYPE_Audio) {
       hasAudio = true;
     } else if (!hasVideo) {
-      // Its rate as stated: measuring would decode the start of the file,
-      // where this stream is not.
+      // Its rate as for a stream there from the start; where it must be
+      // measured, over its own first second, which the reading through
+      // counted (the frame-rate probe decodes the start of the file, where
+      // this stream is not).
       hasVideo = true;
       double stated = 0.0;
       const HRESULT result = detector.GetFrameRate(&stated);
-      frameRate = keChooseFrameRate(result, stated, nullptr).frameRate;
+      const keFrameRateChoice choice = keChooseFrameRate(result, stated, [&detector] {
+        double measured = 0.0;
+        detector.GetMeasuredFrameRate(&measured);
+        return keSnapFrameRate(measured);
+      });
+      frameRate = choice.frameRate;
+      rateMeasured = rateMeasured || choice.rateMeasured;
       videoFilter->SetFrameRate(frameRate);
     }
   }
@@ -175,12 +203,7 @@ std::string keDirectShowReader::GetFailureReason() {
   return graph->StreamFailureReason();
 }
 
-std::string keDirectShowReader::GetWarningText() {
-  const std::string early = EarlyEndWarning();
-  const std::string skipped = graph->StreamWarning();
-  if (early.empty() || skipped.empty()) return early + skipped;
-  return early + "; " + skipped;
-}
+std::string keDirectShowReader::GetWarningText() { return EarlyEndWarning(); }
 
 std::string keDirectShowReader::EarlyEndWarning() {
   const double encoded = EncodedSeconds();
@@ -192,27 +215,31 @@ std::string keDirectShowReader::EarlyEndWarning() {
   const double expected = asked ? askedEnd : discontinuous ? -1.0 : declaredEnd;
   const double reached = start + encoded;
   const bool early = expected > 0.0 && reached < expected - 0.5;
-  // Data skipped in the middle are told where they lie: those known to be
-  // lost, or all, where they explain why the rest comes short (an AVI
-  // counts its frames as it reads them, so what follows a damaged stretch
-  // comes earlier, and the file's end is there all the same).
-  std::vector<SkippedStretch> told;
+  // Damage is told where it lies: what is known to be damage, and jumps in
+  // the byte positions too where they explain why the rest comes short (an
+  // AVI counts its frames as it reads them, so what follows a damaged
+  // stretch comes earlier, and the file's end is there all the same); with
+  // the packets the decoders refused.
+  std::vector<DamagePlace> told = graph->StreamDamage();
   if (timeline) {
-    for (const SkippedStretch& stretch : timeline->skipped)
-      if (stretch.certain || early) told.push_back(stretch);
+    for (const DamagePlace& place : timeline->damage)
+      if (place.certain || early) told.push_back(place);
   }
-  std::string said = SkippedDataText(told);
-  if (early) {
-    char text[160];
-    if (told.empty())
-      std::snprintf(text, sizeof text, "the source ends at %.2f s, before the %.2f s %s: only that much was encoded",
-                    reached, expected, asked ? "asked" : "it declares");
-    else
-      std::snprintf(text, sizeof text, ", so the encode ends at %.2f s, not at the %.2f s %s", reached, expected,
-                    asked ? "asked" : "it declares");
-    said += text;
+  std::string said = DamageText(MergeDamagePlaces(told));
+  if (!early) return said;
+  // Data lost in the middle explain the early end; a packet a decoder
+  // refused does not (the last one of a file cut off, often).
+  const bool explained = std::any_of(told.begin(), told.end(),
+                                     [](const DamagePlace& place) { return place.kind == DamageKind::LostData; });
+  char text[160];
+  if (explained) {
+    std::snprintf(text, sizeof text, ", so the encode ends at %.2f s, not at the %.2f s %s", reached, expected,
+                  asked ? "asked" : "it declares");
+    return said + text;
   }
-  return said;
+  std::snprintf(text, sizeof text, "the source ends at %.2f s, before the %.2f s %s: only that much was encoded",
+                reached, expected, asked ? "asked" : "it declares");
+  return said.empty() ? text : text + ("; " + said);
 }
 
 void keDirectShowReader::Start() {
@@ -222,6 +249,11 @@ void keDirectShowReader::Start() {
   FindDataEnd();
   std::lock_guard<std::mutex> lock(stateMutex);
   if (aborted || running) return;
+  if (!failureReason.empty()) {
+    videoFilter->EndOfStream();
+    audioFilter->EndOfStream();
+    return;
+  }
   const double runEnd = RunEnd();
   videoFilter->SetEnd(runEnd);
   audioFilter->SetEnd(runEnd);

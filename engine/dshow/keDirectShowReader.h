@@ -105,6 +105,8 @@ class keDirectShowReader : public keSourceReader, public keAbstractDirectShowAVS
   /// Takes time in proportion to the file; Start calls it, and an Abort
   /// meanwhile cuts it short.
   void FindDataEnd() override;
+  /// The reading of the file through failed for `why`.
+  void ScanFailed(const std::string& why);
 
   // keAbstractDirectShowAVSource
   void PrepareGraph() override;

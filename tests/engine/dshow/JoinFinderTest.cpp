@@ -1,6 +1,7 @@
 // The joins of clips joined byte for byte, found in the packets of all
-// streams in file order: every part, whichever streams it has, lies where
-// the parts before it end, and a stream's own gap is no join.
+// streams in file order: every part, whichever streams it has and however
+// short, lies where the parts before it end; a stream's own gap is no join,
+// and a gap that only the clock made is not filled.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,6 +65,11 @@ std::vector<int64_t> JoinedStarts(const std::vector<Part>& parts) {
   return starts;
 }
 
+/// Where `packet` lies on the joined timeline by the joins found in the end.
+int64_t Placed(const JoinFinder& finder, int64_t time, int64_t position) {
+  return time + PartShift(finder.Joins(), PartAt(finder.Joins(), position));
+}
+
 TEST(JoinFinder, EveryPartLiesWhereTheOneBeforeEndsWhicheverStreamsItHas) {
   const Part av;
   Part video;
@@ -76,6 +82,12 @@ TEST(JoinFinder, EveryPartLiesWhereTheOneBeforeEndsWhicheverStreamsItHas) {
   later.firstTime = 100.5;
   Part shortPicture = video;
   shortPicture.seconds = 3.0;
+  // Shorter than the streams of one part are ever apart: only where the
+  // parts lie in the file tells them.
+  Part halfSecondOfSound = audio;
+  halfSecondOfSound.seconds = 0.4;
+  Part halfSecondOfPicture = video;
+  halfSecondOfPicture.seconds = 0.4;
   struct Case {
     const char* name;
     std::vector<Part> parts;
@@ -91,16 +103,20 @@ TEST(JoinFinder, EveryPartLiesWhereTheOneBeforeEndsWhicheverStreamsItHas) {
       {"no stream in both parts", {audio, video}},
       {"the second stamped 100 s on", {av, later}},
       {"three parts", {av, video, av}},
+      {"a short part of sound alone", {av, halfSecondOfSound, av}},
+      {"short parts of sound alone, then of picture alone", {av, halfSecondOfSound, halfSecondOfPicture, av}},
+      {"and last", {av, halfSecondOfSound, halfSecondOfPicture}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<Packet> packets = Join(c.parts);
     const std::vector<int64_t> starts = JoinedStarts(c.parts);
     JoinFinder finder;
+    for (const Packet& packet : packets) finder.Place(packet.stream, packet.time, kStep, packet.position, 100);
+    finder.Finish();
     for (const Packet& packet : packets) {
-      const int64_t shift = finder.Place(packet.stream, packet.time, kStep, packet.position);
       const int64_t own = packet.time - static_cast<int64_t>(c.parts[packet.part].firstTime * kSecond);
-      ASSERT_EQ(packet.time + shift, starts[packet.part] + own)
+      ASSERT_EQ(Placed(finder, packet.time, packet.position), starts[packet.part] + own)
           << "stream " << packet.stream << " of part " << packet.part << " at byte " << packet.position;
     }
     EXPECT_EQ(finder.Joins().size(), c.parts.size() - 1);
@@ -113,36 +129,43 @@ TEST(JoinFinder, AStreamsOwnGapThatTheOthersGoThroughIsNoJoin) {
   JoinFinder finder;
   int64_t position = 0;
   for (int64_t at = 0; at < 15 * kSecond; at += kStep) {
-    EXPECT_EQ(finder.Place(kVideo, at, kStep, position += 100), 0);
+    EXPECT_EQ(finder.Place(kVideo, at, kStep, position += 100, 100), 0);
     if (at < 4 * kSecond || at >= 10 * kSecond) {
-      EXPECT_EQ(finder.Place(kAudio, at, kStep, position += 100), 0);
+      EXPECT_EQ(finder.Place(kAudio, at, kStep, position += 100, 100), 0);
     }
   }
   EXPECT_TRUE(finder.Joins().empty());
 }
 
-TEST(JoinFinder, APacketsPlaceGoesByItsByteNotByWhenItComes) {
-  // A parser gives the first part's last picture after the second part's
-  // first sound, and the second part's first picture after more of its
-  // sound, from before the sound in the file: each stays in its own part.
-  JoinFinder finder;
-  const int64_t second = 5 * kSecond;
-  int64_t position = 0;
-  for (int64_t at = 0; at < second - kStep; at += kStep) {
-    finder.Place(kVideo, at, kStep, position += 100);
-    finder.Place(kAudio, at, kStep, position += 100);
+TEST(JoinFinder, AGapInEveryStreamIsFilledOnlyAsFarAsTheBytesBetweenHold) {
+  // 10 s of both streams, 100 bytes a packet; then the times jump 5 s on,
+  // with the bytes of that much data between (a dropout) or none (the
+  // clock alone jumped).
+  struct Case {
+    const char* name;
+    int64_t bytesBetween;
+    int64_t gap;  ///< what stays of the 5 s on the joined timeline
+  };
+  const int64_t bytesPerSecond = 2 * 100 * (kSecond / kStep);
+  const std::vector<Case> cases = {
+      {"a dropout", 5 * bytesPerSecond, 5 * kSecond},
+      {"a clock that jumped", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JoinFinder finder;
+    int64_t position = 0;
+    for (int64_t at = 0; at < 10 * kSecond; at += kStep) {
+      finder.Place(kVideo, at, kStep, position += 100, 100);
+      finder.Place(kAudio, at, kStep, position += 100, 100);
+    }
+    position += c.bytesBetween;
+    const int64_t after = 15 * kSecond;
+    finder.Place(kVideo, after, kStep, position += 100, 100);
+    finder.Place(kAudio, after, kStep, position += 100, 100);
+    finder.Finish();
+    EXPECT_EQ(Placed(finder, after, position), 10 * kSecond + c.gap);
   }
-  finder.Place(kAudio, second - kStep, kStep, position += 100);
-  const int64_t lastPicture = position += 100;
-  const int64_t firstPicture = position + 100;
-  EXPECT_EQ(finder.Place(kAudio, 0, kStep, position = firstPicture + 100), second);
-  EXPECT_EQ(finder.Place(kVideo, second - kStep, kStep, lastPicture), 0);
-  EXPECT_EQ(finder.Place(kVideo, 0, kStep, firstPicture), second);
-  ASSERT_EQ(finder.Joins().size(), 1u);
-  EXPECT_EQ(finder.Joins()[0].position, firstPicture);
-  // A packet without a position (a parser's last frame at the end of the
-  // file) stays in its stream's part.
-  EXPECT_EQ(finder.Place(kVideo, kStep, kStep, -1), second);
 }
 
 }  // namespace
