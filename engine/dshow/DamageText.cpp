@@ -109,7 +109,8 @@ std::string DamageText(const std::vector<DamagePlace>& places) {
     done.push_back(Amount(lostBytes) + (lostPlaces > 1 && lostBytes > 0 ? " in all" : "") +
                    " that could not be read were skipped");
   if (timesIgnored == 1) done.push_back("a time that contradicts the data around it was ignored");
-  else if (timesIgnored > 1) done.push_back(std::to_string(timesIgnored) + " times that contradict the data around them were ignored");
+  else if (timesIgnored > 1)
+    done.push_back(std::to_string(timesIgnored) + " times that contradict the data around them were ignored");
   if (packets > 0) done.push_back(std::to_string(packets) + " damaged packet(s) were skipped");
   return "the source's data are damaged at " + where + ": " + Listed(done);
 }

@@ -68,13 +68,15 @@ void DamageWatch::WatchBytes(const ScannedPacket& packet) {
 void DamageWatch::WatchTimes(const ScannedPacket& packet, AVMediaType type, int64_t time) {
   if (!anyTimed_) {
     firstTime_ = time;
+    firstPosition_ = packet.position;
     reached_ = time;
     if (packet.position >= kLostStartBytes) Note(time, packet.position, true, DamageKind::LostData);
   }
   if (type == AVMEDIA_TYPE_VIDEO && !videoLooked_) {
-    // Pictures that start without their key frame lost the one before.
+    // Pictures that start without their key frame lost the one before, and
+    // what lay before the first packet with them.
     videoLooked_ = true;
-    if (!packet.key) Note(firstTime_, recentGap_, true, DamageKind::LostData);
+    if (!packet.key) Note(firstTime_, firstPosition_, true, DamageKind::LostData);
   }
   Track& track = tracks_[packet.stream];
   const size_t part = PartAt(joins_, packet.position);

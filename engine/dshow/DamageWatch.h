@@ -64,6 +64,8 @@ class DamageWatch {
   /// clock).
   int64_t reached_ = 0;
   int64_t firstTime_ = 0;
+  /// Where the first timed packet lies in the file.
+  int64_t firstPosition_ = 0;
   /// The furthest byte the packets have reached, -1 before any.
   int64_t furthest_ = -1;
   bool sequential_ = true;

@@ -118,7 +118,8 @@ int64_t JoinFinder::Place(int stream, int64_t time, int64_t duration, int64_t po
     // A gap in every stream: filled only as far as the bytes between hold
     // (a dropout), not where the clock alone jumped.
     const int64_t held = TimeTheBytesHold(position);
-    if (shifted - fileExpected_ > 2 * held + kLongestUncheckedGap) shift = BeginPart(stream, position, time, false, held);
+    if (shifted - fileExpected_ > 2 * held + kLongestUncheckedGap)
+      shift = BeginPart(stream, position, time, false, held);
   }
   // A stream that comes back into a part that lacked it, alone so far.
   const bool begun = joins_.size() != joinsBefore;

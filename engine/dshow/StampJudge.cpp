@@ -88,7 +88,8 @@ void JudgeStamps(std::vector<ScannedPacket>* packets, const std::vector<uint32_t
     const auto found = currentHead.find(packet.stream);
     if (found == currentHead.end()) continue;
     Head& head = heads[found->second];
-    head.end = packet.stamp != kNoTime ? std::max(head.end, packet.stamp + packet.duration) : head.end + packet.duration;
+    head.end =
+        packet.stamp != kNoTime ? std::max(head.end, packet.stamp + packet.duration) : head.end + packet.duration;
     headOf[i] = static_cast<int32_t>(found->second);
   }
 

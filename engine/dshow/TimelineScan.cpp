@@ -201,8 +201,7 @@ std::vector<int> FindStrays(const MediaFile& file, const std::map<int, StreamSpa
     // A sliver beside a stream of its kind that holds the data.
     for (const auto& [index, other] : spans) {
       if (index == stream.index || stray) continue;
-      if (context.streams[index]->codecpar->codec_type != context.streams[stream.index]->codecpar->codec_type)
-        continue;
+      if (context.streams[index]->codecpar->codec_type != context.streams[stream.index]->codecpar->codec_type) continue;
       stray = span->second.packets < kStrayPackets && other.packets >= kStraySiblingFactor * span->second.packets;
     }
     if (stray) strays.push_back(stream.index);

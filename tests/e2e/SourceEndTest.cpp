@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "EncodeRunner.h"
+#include "SourceProbe.h"
+#include "keFactory.h"
 #include "OggDecodeCheck.h"
 #include "OrvexaContainerReader.h"
 #include "SyncMarkers.h"
@@ -36,10 +39,19 @@ struct Encoded {
 
 /// Encodes `file` into one profile at the sources' own rate, so that every
 /// picture of the source is one frame of the profile.
+/// A generated test medium's path, or that of one of the damaged samples
+/// kept in the tree ("samples/...").
+std::string SourcePath(const std::string& file) {
+  const std::string samples = "samples/";
+  if (file.compare(0, samples.size(), samples) == 0)
+    return std::string(TEST_SAMPLES_DIR) + "/" + file.substr(samples.size());
+  return TestMedia::Path(file);
+}
+
 Encoded EncodeWhole(const std::string& file, const std::string& start = "", const std::string& end = "") {
   TempDir dir;
   const std::string out = dir.File("out.osq");
-  EncodeFields fields = AllFactoryProfiles(TestMedia::Path(file), out, dir.Path());
+  EncodeFields fields = AllFactoryProfiles(SourcePath(file), out, dir.Path());
   fields.rows = {};
   fields.rows[0] = {"1", "Whole", "160", "96", "25", "300", "32"};
   fields.startSeconds = start;
@@ -153,6 +165,17 @@ constexpr JoinPart kBothSix{true, true, 6.0};
 constexpr JoinPart kSoundAlone{false, true, 5.0};
 /// Longer than FFmpeg probes: the sound after it is found only by reading on.
 constexpr JoinPart kLongPictureAlone{true, false, 12.0};
+/// Shorter than the streams of one part are ever apart in the file.
+constexpr JoinPart kOnePictureAlone{true, false, 0.04};
+/// Whole pictures and whole MP2 frames: 13 pictures, 20 frames of 1152
+/// samples (and the part before's sound runs 8 ms past its picture).
+constexpr JoinPart kHalfSecondOfPicture{true, false, 0.52};
+constexpr JoinPart kHalfSecondOfSound{false, true, 0.53};
+constexpr JoinPart kTwoSecondsOfSound{false, true, 2.0};
+/// H.264 and AAC: the sound of a part runs past its seconds by the AAC
+/// encoder's priming and its whole frames of 1024 samples (5 s of sound
+/// alone holds 217 of them), which moves the parts after it.
+constexpr JoinPart kSoundAloneAac{false, true, 5.1};
 /// A flash and a beep every this many seconds from each part's start.
 constexpr double kFlashEvery = 1.2;
 
@@ -177,6 +200,14 @@ TEST(SourceEnd, TheStreamsOfAJoinsPartsStayTogether) {
       {"join_a_av.ts", {kSoundAlone, kBoth}},
       {"join_av_v_av.ts", {kBoth, kPictureAlone, kBoth}},
       {"join_v12_av.ts", {kLongPictureAlone, kBoth}},
+      // Sound alone in the middle or at both ends of a transport stream.
+      {"join_av6_a5_av6.ts", {kBothSix, kSoundAlone, kBothSix}},
+      {"join_a5_av6_a5.ts", {kSoundAlone, kBothSix, kSoundAlone}},
+      {"join_h_av6_a5_av6.ts", {kBothSix, kSoundAloneAac, kBothSix}},
+      // Parts shorter than the streams of one part are apart in the file.
+      {"join_v1f_a5.mpg", {kOnePictureAlone, kSoundAlone}},
+      {"join_av6_a2_av6.mpg", {kBothSix, kTwoSecondsOfSound, kBothSix}},
+      {"join_av6_a05_v05_av6.mpg", {kBothSix, kHalfSecondOfSound, kHalfSecondOfPicture, kBothSix}},
   };
   // A part of sound alone is a few milliseconds longer than its seconds
   // (whole MP2 frames), which moves what follows; a frame on top of that,
@@ -252,6 +283,8 @@ TEST(SourceEnd, AStartAndAnEndInAStretchOfOneStream) {
       {"join_av6_a5.mpg", "7", "10", 3.0, {}, {0.2, 1.4, 2.6}},
       // 6 s of both, then 5 s of picture alone: flashes from 6 s on.
       {"join_av6_v5.mpg", "8", "", 3.0, {0.4, 1.6, 2.8}, {}},
+      // The same in a transport stream, the sound alone between two parts.
+      {"join_av6_a5_av6.ts", "7", "10", 3.0, {}, {0.2, 1.4, 2.6}},
       // Cut off, the picture's data reaching further than the sound's: a
       // start between the two ends.
       {"flash_half20.mpg", "10.2", "", 0.48, {}, {}},
@@ -275,6 +308,28 @@ TEST(SourceEnd, AStartAndAnEndInAStretchOfOneStream) {
   }
 }
 
+/// The places a warning names ("the source's data are damaged at 7.92 s and
+/// 14.16 s: ..."): as many as `places`, each within `tolerance` seconds.
+void ExpectPlacesTold(const std::string& warning, const std::vector<double>& places, double tolerance) {
+  const std::string lead = "the source's data are damaged at ";
+  const size_t from = warning.find(lead);
+  const size_t colon = warning.find(':', from);
+  ASSERT_NE(from, std::string::npos) << warning;
+  ASSERT_NE(colon, std::string::npos) << warning;
+  // "7.92 s", "7.92 s and 14.16 s", "1.00 s, 2.00 s, 3.00 s and 2 more places"
+  std::vector<double> told;
+  std::string named = warning.substr(from + lead.size(), colon - from - lead.size());
+  for (size_t and_ = named.find(" and "); and_ != std::string::npos; and_ = named.find(" and "))
+    named.replace(and_, 5, ", ");
+  std::stringstream items(named);
+  for (std::string item; std::getline(items, item, ',');) {
+    if (item.find("more") != std::string::npos) break;
+    told.push_back(std::stod(item));
+  }
+  ASSERT_EQ(told.size(), places.size()) << warning;
+  for (size_t i = 0; i < told.size(); ++i) EXPECT_NEAR(told[i], places[i], tolerance) << warning;
+}
+
 // A transport or program stream with dropouts (its bytes overwritten by
 // zeros) is encoded around them, to the length FFmpeg decodes, and the run
 // says where each lies: also one the demuxer found its way past without
@@ -285,8 +340,15 @@ TEST(SourceEnd, ADamagedStreamIsEncodedAroundTheDamage) {
     std::vector<double> places;  ///< about where the zeros lie in the 20 s
   };
   const std::vector<Case> cases = {
-      {"dropout40.ts", {8.0}},          {"dropout70.ts", {14.0}}, {"dropout70short.ts", {14.0}},
-      {"dropout40_70.ts", {8.0, 14.0}}, {"dropout40.mpg", {8.0}},
+      {"dropout40.ts", {8.0}},
+      {"dropout70.ts", {14.0}},
+      {"dropout70short.ts", {14.0}},
+      {"dropout40_70.ts", {8.0, 14.0}},
+      {"dropout40.mpg", {8.0}},
+      // Less than a container's own structures can span: told by the
+      // streams' times alone.
+      {"dropout10.ts", {2.0}},
+      {"dropout60.ts", {12.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -294,26 +356,65 @@ TEST(SourceEnd, ADamagedStreamIsEncodedAroundTheDamage) {
     ASSERT_TRUE(encoded.outcome.succeeded) << encoded.outcome.failureText;
     ASSERT_FALSE(encoded.outcome.warnings.empty());
     const std::string& warning = encoded.outcome.warnings[0];
-    const std::string lead = "the source's data are damaged at ";
-    const size_t from = warning.find(lead);
-    const size_t colon = warning.find(':', from);
-    ASSERT_NE(from, std::string::npos) << warning;
-    ASSERT_NE(colon, std::string::npos) << warning;
-    EXPECT_NE(warning.find("that could not be read were skipped", colon), std::string::npos) << warning;
-    // "7.92 s" or "7.92 s and 14.16 s"
-    std::vector<double> told;
-    const std::string places = warning.substr(from + lead.size(), colon - from - lead.size());
-    for (size_t at = 0; at < places.size();) {
-      size_t used = 0;
-      told.push_back(std::stod(places.substr(at), &used));
-      const size_t next = places.find(" and ", at + used);
-      at = next == std::string::npos ? places.size() : next + 5;
-    }
-    ASSERT_EQ(told.size(), c.places.size()) << warning;
-    for (size_t i = 0; i < told.size(); ++i) EXPECT_NEAR(told[i], c.places[i], 0.5) << warning;
+    EXPECT_NE(warning.find("that could not be read were skipped"), std::string::npos) << warning;
+    ExpectPlacesTold(warning, c.places, 0.5);
     EXPECT_NEAR(encoded.declaredSeconds, 20.0, kOnePicture);
     EXPECT_NEAR(encoded.PictureSeconds(), 20.0, kOnePicture);
     EXPECT_NEAR(encoded.SoundSeconds(), 20.0, kOnePicture);
+  }
+}
+
+// Damage that the times themselves carry never stretches or shifts the
+// encode: a few flipped bits (one time hours away, every packet claiming
+// months), a flipped stream id taken for a stream of its own, a start whose
+// first pictures lost their key frame, dropouts that only the times show,
+// in transport and program streams and in Matroska. Each is encoded to the
+// length its data hold (what FFmpeg decodes from it), its sound on its
+// pictures, and every damaged place is told with its time.
+TEST(SourceEnd, DamagedTimesNeverStretchOrShiftTheEncode) {
+  struct Case {
+    const char* file;
+    double seconds;              ///< what FFmpeg decodes from it
+    double tolerance;            ///< of the length
+    std::vector<double> places;  ///< the places told; none: not looked at
+    bool flashesOnBeeps;         ///< every beep has its flash
+    const char* said;            ///< a part of the warning; empty: none looked for
+  };
+  const std::vector<Case> cases = {
+      // 212 random bits of a 20 s H.264 + AAC transport stream flipped: a
+      // sound time 23 s off, picture lengths of 248 days.
+      {"samples/flipped-bits.ts", 20.04, 1.0, {}, false, "a time that contradicts the data around it was ignored"},
+      // One audio packet's stream id turned from 0xC0 into 0xC1.
+      {"samples/stray-stream-id.mpg", 20.0, 2 * kOnePicture, {14.6}, true, ""},
+      {"hstart2.ts", 20.04, 0.1, {0.0}, true, ""},
+      {"start2.mpg", 19.7, 0.1, {0.0}, true, ""},
+      {"hdropouts.ts", 20.0, 2 * kOnePicture, {6.0, 12.0}, true, ""},
+      {"dropout40.mkv", 20.0, 2 * kOnePicture, {8.0}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    keFactory factory;
+    const SourceProbe probe = ProbeSource(factory, SourcePath(c.file));
+    EXPECT_TRUE(probe.Encodable()) << probe.problem;
+    EXPECT_LE(probe.duration, c.seconds + c.tolerance);
+    const Encoded encoded = EncodeWhole(c.file);
+    ASSERT_TRUE(encoded.outcome.succeeded) << encoded.outcome.failureText;
+    EXPECT_NEAR(encoded.declaredSeconds, c.seconds, c.tolerance);
+    EXPECT_NEAR(encoded.PictureSeconds(), c.seconds, c.tolerance);
+    EXPECT_NEAR(encoded.SoundSeconds(), c.seconds, c.tolerance);
+    ASSERT_EQ(encoded.outcome.warnings.size(), 1u);
+    const std::string& warning = encoded.outcome.warnings[0];
+    if (!c.places.empty()) ExpectPlacesTold(warning, c.places, 1.0);
+    EXPECT_NE(warning.find(c.said), std::string::npos) << warning;
+    if (!c.flashesOnBeeps) continue;
+    const SyncMarkers& markers = encoded.counted;
+    EXPECT_GE(markers.loudOnsets.size(), static_cast<size_t>(c.seconds / kFlashEvery) - 1);
+    // Before the first whole picture the first one stands: its flash is
+    // there from the start, the later ones on their beeps.
+    for (size_t i = 1; i < markers.loudOnsets.size(); ++i) {
+      const double at = static_cast<double>(markers.loudOnsets[i]) / markers.sampleRate;
+      EXPECT_TRUE(markers.BrightNear(at, kFps)) << "the beep at " << at << " s has no flash";
+    }
   }
 }
 

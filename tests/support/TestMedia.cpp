@@ -65,19 +65,27 @@ std::string GreyThenNoise(int width, int height) {
 
 // A white flash and a beep every 1.2 s, together: 80 ms of a 1000 Hz tone
 // at 0.8 of full scale, stereo 44100 Hz, and two pictures at 25 fps.
-std::string Flashes(int seconds, const std::string& size = "160x120") {
-  return "-f lavfi -i \"color=c=black:s=" + size + ":r=25:d=" + std::to_string(seconds) +
+// Seconds as ffmpeg takes them: "10", "0.5", "0.04".
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+std::string Flashes(double seconds, const std::string& size = "160x120") {
+  return "-f lavfi -i \"color=c=black:s=" + size + ":r=25:d=" + SecondsText(seconds) +
          ",drawbox=c=white:t=fill:enable='lt(mod(t\\,1.2)\\,0.079)'\" ";
 }
-std::string Beeps(int seconds) {
+std::string Beeps(double seconds) {
   return "-f lavfi -i \"aevalsrc='if(lt(mod(t\\,1.2)\\,0.08)\\,0.8*sin(2*PI*1000*t)\\,0)':s=44100:d=" +
-         std::to_string(seconds) + "\" -ac 2 ";
+         SecondsText(seconds) + "\" -ac 2 ";
 }
 const std::string kMpeg2 = "-c:v mpeg2video -c:a mp2 ";
 // Transport streams; a part with sound alone keeps the PID that sound has
 // beside a picture.
 const std::string kTs = "-f mpegts ";
 const std::string kTsSoundOnly = "-f mpegts -streamid 0:257 ";
+// H.264 and AAC, a key frame at least every 2 s.
+const std::string kH264Aac = "-pix_fmt yuv420p -c:v libx264 -preset veryfast -g 50 -c:a aac ";
 
 const std::map<std::string, Recipe>& Recipes() {
   static const std::map<std::string, Recipe> recipes = {
@@ -215,6 +223,26 @@ const std::map<std::string, Recipe>& Recipes() {
       {"join_a_av.ts", {Make::Join, "flash_a5.ts,flash_av10.ts"}},
       {"join_av_v_av.ts", {Make::Join, "flash_av10.ts,flash_v5.ts,flash_av10.ts"}},
       {"join_v12_av.ts", {Make::Join, "flash_v12.ts,flash_av10.ts"}},
+      // Joins with short parts and parts of sound alone in transport streams.
+      {"flash_av6.ts", {Make::Ffmpeg, Flashes(6) + Beeps(6) + kMpeg2 + kTs}},
+      {"flash_v1f.mpg", {Make::Ffmpeg, Flashes(0.04) + kMpeg2 + "-f mpeg"}},
+      {"flash_v05.mpg", {Make::Ffmpeg, Flashes(0.5) + kMpeg2 + "-f mpeg"}},
+      {"flash_a05.mpg", {Make::Ffmpeg, Beeps(0.5) + kMpeg2 + "-f mpeg"}},
+      {"flash_a2.mpg", {Make::Ffmpeg, Beeps(2) + kMpeg2 + "-f mpeg"}},
+      {"hflash_av6.ts", {Make::Ffmpeg, Flashes(6) + Beeps(6) + kH264Aac + kTs}},
+      {"hflash_a5.ts", {Make::Ffmpeg, Beeps(5) + "-c:a aac " + kTsSoundOnly}},
+      {"join_av6_a5_av6.ts", {Make::Join, "flash_av6.ts,flash_a5.ts,flash_av6.ts"}},
+      {"join_a5_av6_a5.ts", {Make::Join, "flash_a5.ts,flash_av6.ts,flash_a5.ts"}},
+      {"join_h_av6_a5_av6.ts", {Make::Join, "hflash_av6.ts,hflash_a5.ts,hflash_av6.ts"}},
+      {"join_v1f_a5.mpg", {Make::Join, "flash_v1f.mpg,flash_a5.mpg"}},
+      {"join_av6_a2_av6.mpg", {Make::Join, "flash_av6.mpg,flash_a2.mpg,flash_av6.mpg"}},
+      {"join_av6_a05_v05_av6.mpg", {Make::Join, "flash_av6.mpg,flash_a05.mpg,flash_v05.mpg,flash_av6.mpg"}},
+      // 20 s of flashes and beeps, damaged: the first 2 % of the bytes
+      // overwritten by zeros, or 3 % in two places.
+      {"hflash_av20.ts", {Make::Ffmpeg, Flashes(20, "320x240") + Beeps(20) + kH264Aac + kTs}},
+      {"hstart2.ts", {Make::Zero, "hflash_av20.ts,0,2"}},
+      {"hdropouts.ts", {Make::Zero, "hflash_av20.ts,30,33,60,63"}},
+      {"start2.mpg", {Make::Zero, "flash_av20.mpg,0,2"}},
       // 5 s of H.264 alone, then 6 s of H.264 and AAC: the sound's first
       // packets lie beyond what FFmpeg probes.
       {"clip_h264.ts", {Make::Ffmpeg, "-f lavfi -i testsrc2=size=160x120:rate=25:duration=5 " + kSyncVideo}},
@@ -243,6 +271,15 @@ const std::map<std::string, Recipe>& Recipes() {
         "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -f lavfi -i sine=frequency=440:duration=20 "
         "-c:v mpeg2video -q:v 5 -c:a mp2 -ac 2 -f mpeg"}},
       {"dropout40.mpg", {Make::Zero, "testsrc20.mpg,40,45"}},
+      // Smaller than a container's own structures can be: only the streams'
+      // times show it.
+      {"dropout10.ts", {Make::Zero, "testsrc20.ts,10,15"}},
+      {"dropout60.ts", {Make::Zero, "testsrc20.ts,60,65"}},
+      {"testsrc20.mkv",
+       {Make::Ffmpeg,
+        "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -f lavfi -i sine=frequency=440:duration=20 " + kH264Aac +
+            "-ac 2"}},
+      {"dropout40.mkv", {Make::Zero, "testsrc20.mkv,40,45"}},
       {"dropout40.avi", {Make::Zero, "testsrc20.avi,40,45"}},
       {"half.mp4", {Make::Halve, "long.mp4"}},
       {"half.mkv", {Make::Halve, "long.mkv"}},
