@@ -55,6 +55,12 @@ namespace TestMedia {
 ///   "join_v_av.mpg", "join_a_av.mpg", "join_av_v_av.mpg", "join_av_a_av.mpg",
 ///   "join_av_v.mpg", "join_av6_a5.mpg", "join_av6_v5.mpg", "join_v_av.ts",
 ///   "join_a_av.ts", "join_av_v_av.ts", "join_v12_av.ts"
+/// Short parts and sound alone in transport streams, from "flash_av6.ts",
+///   "flash_v1f.mpg" (one picture), "flash_v05.mpg", "flash_a05.mpg" (half a
+///   second), "flash_a2.mpg", and "hflash_av6.ts", "hflash_a5.ts" (H.264 +
+///   AAC): "join_av6_a5_av6.ts", "join_a5_av6_a5.ts",
+///   "join_h_av6_a5_av6.ts", "join_v1f_a5.mpg", "join_av6_a2_av6.mpg",
+///   "join_av6_a05_v05_av6.mpg"
 /// "flash_half20.mpg": the first half of the bytes of "flash_av20.mpg" (20 s
 ///   of both at 320x240); its picture reaches 10.68 s, its sound 9.94 s
 /// "join_h264_aac.ts": 5 s of H.264 160x120 alone joined to 6 s of H.264 +
@@ -64,7 +70,12 @@ namespace TestMedia {
 ///   and "testsrc20.avi" (MPEG-4 + MP3), and "dropout40.ts", "dropout70.ts",
 ///   "dropout40.mpg", "dropout40.avi": the same with the bytes from 40 % to
 ///   45 % (70 % to 75 %) of the file zeros; "dropout70short.ts" from 70 % to
-///   72 %, "dropout40_70.ts" both from 40 % to 45 % and from 70 % to 72 %
+///   72 %, "dropout40_70.ts" both from 40 % to 45 % and from 70 % to 72 %;
+///   "dropout10.ts", "dropout60.ts" from 10 % (60 %) to 15 % (65 %);
+///   "testsrc20.mkv" (H.264 + AAC) and "dropout40.mkv"
+/// "hflash_av20.ts": 20 s of flashes and beeps, H.264 320x240 + AAC, and
+///   "hstart2.ts" with its first 2 % zeros, "hdropouts.ts" with 30 % to 33 %
+///   and 60 % to 63 %; "start2.mpg": "flash_av20.mpg" with its first 2 % zeros
 /// Cut off: the first half of a 6 s 160x120 file that declares 6 s:
 ///   "half.mp4" (H.264 + AAC, index at the front), "half.mkv" (H.264 + AAC),
 ///   "half.flv" (Sorenson H.263 + MP3 22050 Hz)
