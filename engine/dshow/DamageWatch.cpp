@@ -110,6 +110,10 @@ void DamageWatch::Add(const ScannedPacket& packet, AVMediaType type, int64_t shi
   WatchBytes(packet);
   const bool media = type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_VIDEO;
   if (!media) return;
+  if (packet.head && packet.shownRefused) {
+    const Track& track = tracks_[packet.stream];
+    Note(track.seen ? track.expected : reached_, packet.size, true, DamageKind::DamagedTime);
+  }
   if (packet.refused) {
     if (!packet.head) return;
     const Track& track = tracks_[packet.stream];

@@ -15,9 +15,10 @@ const TimelineStream* FileTimeline::Stream(int index) const {
   return nullptr;
 }
 
-bool FileTimeline::IsRefused(int stream, int64_t position) const {
+const RefusedStamp* FileTimeline::Refused(int stream, int64_t position) const {
   RefusedStamp key;
   key.stream = stream;
   key.position = position;
-  return std::binary_search(refused.begin(), refused.end(), key);
+  const auto found = std::lower_bound(refused.begin(), refused.end(), key);
+  return found != refused.end() && found->stream == stream && found->position == position ? &*found : nullptr;
 }

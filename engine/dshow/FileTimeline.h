@@ -102,6 +102,8 @@ struct DamagePlace {
 struct RefusedStamp {
   int stream = -1;
   int64_t position = 0;
+  /// Only when it is shown: when it is decoded stands.
+  bool onlyShown = false;
   bool operator<(const RefusedStamp& other) const {
     return position != other.position ? position < other.position : stream < other.stream;
   }
@@ -141,7 +143,7 @@ struct FileTimeline {
 
   /// The stream with container index `index`, or null.
   const TimelineStream* Stream(int index) const;
-  /// Whether the packet of stream `stream` at byte `position` has refused
-  /// times.
-  bool IsRefused(int stream, int64_t position) const;
+  /// The refused times of the packet of stream `stream` at byte
+  /// `position`, or null.
+  const RefusedStamp* Refused(int stream, int64_t position) const;
 };

@@ -29,8 +29,11 @@ struct ScannedPacket {
   /// The demuxer said it skipped data before this packet.
   bool demuxerSkipped = false;
   /// Its times contradict the data around it (StampJudge.h): damage, not a
-  /// place on the timeline.
+  /// place on the timeline. `shownRefused`: only when it is shown does.
   bool refused = false;
+  bool shownRefused = false;
 
   bool Timed() const { return stamp != kNoTime && !refused; }
+  /// When it is shown, as far as that is to be believed; kNoTime otherwise.
+  int64_t Shown() const { return refused ? kNoTime : shownRefused ? stamp : shown; }
 };

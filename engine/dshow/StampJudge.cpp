@@ -13,6 +13,9 @@ constexpr size_t kMostLooked = 64;
 
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
+/// How far before its decoding a muxer's rounding may put a packet's showing.
+constexpr int64_t kLargestShowingJitter = 10000;
+
 /// A packet that states its position and its time, with the packets of its
 /// stream that follow it without a position: one unit of judgement.
 struct Head {
@@ -128,6 +131,15 @@ void JudgeStamps(std::vector<ScannedPacket>* packets, const std::vector<uint32_t
     track.end = head.end;
   }
 
-  for (size_t i = 0; i < all.size(); ++i)
-    if (headOf[i] >= 0 && refused[static_cast<size_t>(headOf[i])]) all[i].refused = true;
+  for (size_t i = 0; i < all.size(); ++i) {
+    ScannedPacket& packet = all[i];
+    if (headOf[i] >= 0 && refused[static_cast<size_t>(headOf[i])]) packet.refused = true;
+    // A picture is shown no earlier than it is decoded, and no later than
+    // its reordering allows.
+    if (packet.head && !packet.refused && packet.stamp != kNoTime && packet.shown != kNoTime) {
+      const int64_t delay = packet.shown - packet.stamp;
+      packet.shownRefused =
+          delay < -kLargestShowingJitter || delay > std::max<int64_t>(kStampTolerance, 8 * packet.duration);
+    }
+  }
 }

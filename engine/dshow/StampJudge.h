@@ -52,6 +52,8 @@ constexpr int64_t kInterleaveTolerance = 15000000;
 
 /// Marks as refused every packet of `packets` whose time the data around it
 /// contradict, with the packets of its stream that lack a position and
-/// follow it (their times are reckoned from its own). `byteOrder` lists the
-/// packets' indices in the order they lie in the file.
+/// follow it (their times are reckoned from its own); and, of those whose
+/// time stands, the time a packet is shown where it lies before its
+/// decoding or further after it than any reordering of pictures puts it.
+/// `byteOrder` lists the packets' indices in the order they lie in the file.
 void JudgeStamps(std::vector<ScannedPacket>* packets, const std::vector<uint32_t>& byteOrder);

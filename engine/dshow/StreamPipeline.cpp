@@ -251,12 +251,13 @@ void StreamPipeline::JudgeTimes(AVPacket* packet) {
   if (packet->duration > 0) packet->duration = durationBound_.Bound(packet->duration);
   const FileTimeline* timeline = file_.Timeline();
   if (!timeline || timeline->refused.empty()) return;
-  if (packet->pos >= 0) refusedTimes_ = timeline->IsRefused(settings_.containerIndex, packet->pos);
+  if (packet->pos >= 0) refusedTimes_ = timeline->Refused(settings_.containerIndex, packet->pos);
   if (!refusedTimes_) return;
   // Decoded all the same: its data may be whole. Without times it goes on
-  // from the packet before.
+  // from the packet before; without the time it is shown, the decoder
+  // reckons it from when it is decoded.
   packet->pts = AV_NOPTS_VALUE;
-  packet->dts = AV_NOPTS_VALUE;
+  if (!refusedTimes_->onlyShown) packet->dts = AV_NOPTS_VALUE;
 }
 
 int64_t StreamPipeline::MediaTimeOf(const AVPacket& packet) const {

@@ -171,9 +171,9 @@ class StreamPipeline {
   size_t part_ = 0;
   int64_t partShift_ = 0;
   DurationBound durationBound_;
-  /// The reading of the file refused the times of the packet last read
-  /// with a position, and so of those after it without one.
-  bool refusedTimes_ = false;
+  /// What the reading of the file refused of the times of the packet last
+  /// read with a position, and so of those after it without one.
+  const RefusedStamp* refusedTimes_ = nullptr;
   /// Stream time where the last delivered sample ended.
   int64_t deliveredEnd_ = 0;
   bool deliveredAny_ = false;

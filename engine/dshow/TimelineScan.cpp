@@ -102,8 +102,8 @@ struct StreamSpan {
     if (firstPosition < 0) firstPosition = packet.position;
     ++packets;
     bytes += packet.size;
-    if (!packet.Timed() || packet.shown == kNoTime) return;
-    const int64_t shown = packet.shown + shift;
+    if (!packet.Timed() || packet.Shown() == kNoTime) return;
+    const int64_t shown = packet.Shown() + shift;
     if (!timed) {
       start = shown;
       startsWhole = packet.key;
@@ -320,8 +320,14 @@ std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::ato
                                                             entry.index) != timeline->strays.end();
                                          }),
                           timeline->streams.end());
-  for (const ScannedPacket& scanned : packets)
-    if (scanned.refused && scanned.head) timeline->refused.push_back({scanned.stream, scanned.position});
+  for (const ScannedPacket& scanned : packets) {
+    if (!scanned.head || !(scanned.refused || scanned.shownRefused)) continue;
+    RefusedStamp refused;
+    refused.stream = scanned.stream;
+    refused.position = scanned.position;
+    refused.onlyShown = !scanned.refused;
+    timeline->refused.push_back(refused);
+  }
   std::sort(timeline->refused.begin(), timeline->refused.end());
   timeline->damage = damage.Places(timeline->origin);
   return timeline;
