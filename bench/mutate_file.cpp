@@ -38,7 +38,9 @@ class SplitMix64 {
   }
 
   /// A number in [0, bound); 0 when bound is 0.
-  uint64_t Below(uint64_t bound) { return static_cast<uint64_t>((static_cast<unsigned __int128>(Next()) * bound) >> 64); }
+  uint64_t Below(uint64_t bound) {
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(Next()) * bound) >> 64);
+  }
 
  private:
   uint64_t state_;
@@ -94,8 +96,8 @@ bool ParseNumber(const char* text, uint64_t* value) {
 }
 
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "mutate_file: %s\nusage: mutate_file --kind flip|zero|cut|repeat --seed S --index I IN OUT\n", why);
+  std::fprintf(stderr, "mutate_file: %s\nusage: mutate_file --kind flip|zero|cut|repeat --seed S --index I IN OUT\n",
+               why);
   return 2;
 }
 
