@@ -26,10 +26,10 @@
 # hangs, or whose damaged time stamps stretch the timeline to minutes, reaches it. A timeline
 # stretched less is caught by the length check instead.
 #
-# Prints each failure as it happens, then how many mutations ran and how each ended (refusals
-# grouped by their reason, with how many of them FFmpeg still decodes at least half of), each
-# failure with the command that replays it, and last "sweep: N passed, M failed". Exits 1 when
-# a mutation failed, 2 for a wrong command line.
+# Prints each failure as it happens, then how many mutations ran and how each ended: refusals
+# grouped by their reason, with how many of them FFmpeg still decodes half or more of both the
+# picture and the sound of, and each failure with the command that replays it; last
+# "sweep: N passed, M failed". Exits 1 when a mutation failed, 2 for a wrong command line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -131,7 +131,7 @@ find "$work/results" -type f -exec cat {} + | sort -n >"$results"
 [ -z "$results_copy" ] || cp "$results" "$results_copy"
 ran=$(wc -l <"$results")
 awk -F'\t' -v ran="$ran" -v seed="$seed" -v jobs="$jobs" -v bound="$bound" -v elapsed="$elapsed" \
-  -v half="$(awk -v s="$seconds" 'BEGIN { print s / 2 }')" -v build="$build" '
+  -v half="$(awk -v s="$seconds" 'BEGIN { print s / 2 }')" '
   function kept(n) { return n > 0 ? n : 0 }
   {
     outcome[$4]++
@@ -142,7 +142,7 @@ awk -F'\t' -v ran="$ran" -v seed="$seed" -v jobs="$jobs" -v bound="$bound" -v el
       gsub(/\/[^ ]*\/in\.[a-z0-9]+/, "IN", reason)
       gsub(/[0-9]+(\.[0-9]+)?/, "N", reason)
       reasons[reason]++
-      if ($9 >= half || $10 >= half) { decodable++; decodableReasons[reason]++ }
+      if ($9 >= half && $10 >= half) { decodable++; decodableReasons[reason]++ }
     }
     if ($4 == "failed") {
       kinds[$5]++
@@ -153,7 +153,7 @@ awk -F'\t' -v ran="$ran" -v seed="$seed" -v jobs="$jobs" -v bound="$bound" -v el
   END {
     printf "\nsweep: seed %s, %d mutation(s), %d job(s), bound %s s, %d s in all\n", seed, ran, jobs, bound, elapsed
     printf "  exit 0, accepted, no longer than FFmpeg decodes + 1 s: %d (slowest %.2f s)\n", kept(outcome["encoded"]), slowest
-    printf "  exit 1 with a reason: %d (%d of them where FFmpeg decodes half the source or more)\n", \
+    printf "  exit 1 with a reason: %d (%d of them where FFmpeg decodes half of both picture and sound or more)\n", \
       kept(outcome["refused"]), kept(decodable)
     printf "  failed: %d", kept(outcome["failed"])
     sep = " ("
@@ -165,7 +165,7 @@ awk -F'\t' -v ran="$ran" -v seed="$seed" -v jobs="$jobs" -v bound="$bound" -v el
       printf "  %-7s %4d %4d %4d\n", names[i], kept(by[names[i] "\tencoded"]), kept(by[names[i] "\trefused"]), \
         kept(by[names[i] "\tfailed"])
     if (outcome["refused"]) {
-      printf "refusals by reason (numbers as N; how many FFmpeg decodes half of):\n"
+      printf "refusals by reason (numbers as N; in brackets, how many FFmpeg decodes half of both streams of):\n"
       fflush()
       for (r in reasons) printf "  %4d (%d) %s\n", reasons[r], kept(decodableReasons[r]), r | "sort -rn"
       close("sort -rn")
