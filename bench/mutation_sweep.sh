@@ -60,7 +60,7 @@ while [ $# -gt 0 ]; do
     *) usage ;;
   esac
 done
-[ "$jobs" -gt 0 ] && [ "$bound" -gt 0 ] || usage
+if [ "$jobs" -eq 0 ] || [ "$bound" -eq 0 ]; then usage; fi
 
 build=${OSTREL_BUILD:-build}
 for program in encode_file check_container mutate_file; do
@@ -100,8 +100,9 @@ make_source av.mp4 "${h264[@]}"
 make_source av.mkv -c:v libx264 -preset veryfast -g 50 -pix_fmt yuv420p -c:a libvorbis -ac 2
 make_source av.avi -c:v mpeg4 -q:v 5 -c:a libmp3lame -ac 2
 
-export SWEEP_BIN="$(cd "$build/bench" && pwd)" SWEEP_SOURCE_DIR="$work/sources" SWEEP_SOURCES="av.mpg av.ts h.ts av.mp4 av.mkv av.avi"
-export SWEEP_SECONDS=$seconds SWEEP_FPS=$fps SWEEP_SEED=$seed SWEEP_BOUND=$bound SWEEP_WORK=$work SWEEP_KEEP=$keep
+SWEEP_BIN=$(cd "$build/bench" && pwd)
+export SWEEP_BIN SWEEP_SOURCE_DIR="$work/sources" SWEEP_SOURCES="av.mpg av.ts h.ts av.mp4 av.mkv av.avi"
+export SWEEP_FPS=$fps SWEEP_SEED=$seed SWEEP_BOUND=$bound SWEEP_WORK=$work SWEEP_KEEP=$keep
 
 # Every index scheduled is noted, so that one whose run wrote no result still counts, as failed.
 run_all() { tee -a "$work/scheduled" | xargs -P "$jobs" -n 1 bash bench/mutation_run.sh || true; }
@@ -130,7 +131,7 @@ done < <(cat "$work/scheduled" 2>/dev/null)
 find "$work/results" -type f -exec cat {} + | sort -n >"$results"
 [ -z "$results_copy" ] || cp "$results" "$results_copy"
 ran=$(wc -l <"$results")
-awk -F'\t' -v ran="$ran" -v seed="$seed" -v jobs="$jobs" -v bound="$bound" -v elapsed="$elapsed" \
+awk -F'\t' -v ran="$ran" -v sources="$SWEEP_SOURCES" -v seed="$seed" -v jobs="$jobs" -v bound="$bound" -v elapsed="$elapsed" \
   -v half="$(awk -v s="$seconds" 'BEGIN { print s / 2 }')" '
   function kept(n) { return n > 0 ? n : 0 }
   {
@@ -160,8 +161,8 @@ awk -F'\t' -v ran="$ran" -v seed="$seed" -v jobs="$jobs" -v bound="$bound" -v el
     for (k in kinds) { printf "%s%s %d", sep, k, kinds[k]; sep = ", " }
     printf "%s\n", failed ? ")" : ""
     printf "by source (exit 0 / exit 1 / failed):\n"
-    split("av.mpg av.ts h.ts av.mp4 av.mkv av.avi", names, " ")
-    for (i = 1; i <= 6; i++)
+    count = split(sources, names, " ")
+    for (i = 1; i <= count; i++)
       printf "  %-7s %4d %4d %4d\n", names[i], kept(by[names[i] "\tencoded"]), kept(by[names[i] "\trefused"]), \
         kept(by[names[i] "\tfailed"])
     if (outcome["refused"]) {
