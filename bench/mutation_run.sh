@@ -6,15 +6,16 @@
 #   index source kind outcome failure exit seconds length ffmpeg-video-s ffmpeg-audio-s mutation text
 #
 # outcome is "encoded" (exit 0, the checker accepts the container, and it plays at most a second
-# longer than FFmpeg decodes of the same bytes), "refused" (exit 1 with a reason, which is the
-# text) or "failed", with the first failure's kind (timeout, signal, bad-container, too-long,
-# no-reason, left-behind, exit-N) and every failure in the text.
+# longer than FFmpeg decodes of the same bytes, or, where a stretch was zeroed, than the source),
+# "refused" (exit 1 with a reason, which is the text) or "failed", with the first failure's kind
+# (timeout, signal, bad-container, too-long, no-reason, left-behind, exit-N) and every failure in
+# the text.
 #
 #   mutation_run.sh INDEX
 #
 # Set by the sweep: SWEEP_BIN (the bench programs), SWEEP_SOURCES (the sources' names, in order),
-# SWEEP_SOURCE_DIR, SWEEP_FPS (their frame rate), SWEEP_SEED, SWEEP_BOUND, SWEEP_WORK, and SWEEP_KEEP
-# (a folder for failing inputs, or empty). The index alone chooses the source (INDEX mod the
+# SWEEP_SOURCE_DIR, SWEEP_FPS (their frame rate), SWEEP_SECONDS (their length), SWEEP_SEED,
+# SWEEP_BOUND, SWEEP_WORK, and SWEEP_KEEP (a folder for failing inputs, or empty). The index alone chooses the source (INDEX mod the
 # number of sources), the kind (the next digit, as it were, mod 4) and the mutation's numbers.
 set -uo pipefail
 
@@ -80,10 +81,15 @@ elif [ "$code" -ge 128 ]; then
 elif [ "$code" -eq 0 ]; then
   if check=$("$SWEEP_BIN/check_container" "$output" 2>"$log.check"); then
     length=$(sed -n 's/^length: //p' <<<"$check")
+    # A dropout is encoded across on the source's own timeline (the README promises it): the last
+    # picture and silence fill the time its stamps span, also where the packets after it cannot
+    # be decoded until the next key frame. Only the source's own length bounds that; every other
+    # kind of damage is held to what FFmpeg decodes.
     limit=$(awk -v v="$video_s" -v a="$audio_s" 'BEGIN { printf "%.3f", (v > a ? v : a) + 1 }')
+    [ "$kind" != zero ] || limit=$(awk -v s="$SWEEP_SECONDS" 'BEGIN { printf "%.3f", s + 1 }')
     if awk -v l="$length" -v m="$limit" 'BEGIN { exit !(l > m) }'; then
       over=$(awk -v l="$length" -v m="$limit" 'BEGIN { printf "%.3f", l - m + 1 }')
-      fail too-long "plays $length s, $over s more than FFmpeg decodes ($video_s s of pictures, $audio_s s of sound)"
+      fail too-long "plays $length s, $over s more than allowed ($video_s s of pictures, $audio_s s of sound decoded by FFmpeg)"
       [ ! -e "$log.ffmpeg-killed" ] || problems+=("(FFmpeg itself was killed at the bound)")
     fi
   else

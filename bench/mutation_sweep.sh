@@ -4,7 +4,8 @@
 # repeats a stretch), encodes each with build/bench/encode_file under a time bound and asserts,
 # for every mutation, that the run ends on its own: exit 0 with a container the tests' checker
 # accepts (bench/check_container) that plays at most a second longer than the pictures and sound
-# FFmpeg decodes from the same bytes, or exit 1 with a reason; never a signal, never past the
+# FFmpeg decodes from the same bytes (where a stretch was zeroed, than the source itself: a
+# dropout is filled on the source's timeline), or exit 1 with a reason; never a signal, never past the
 # bound, and nothing left in its temporary or output folder. Needs a build and ffmpeg.
 #
 #   bash bench/mutation_sweep.sh [--seed N] [--count N | --minutes M] [--jobs N] [--bound S]
@@ -102,7 +103,7 @@ make_source av.avi -c:v mpeg4 -q:v 5 -c:a libmp3lame -ac 2
 
 SWEEP_BIN=$(cd "$build/bench" && pwd)
 export SWEEP_BIN SWEEP_SOURCE_DIR="$work/sources" SWEEP_SOURCES="av.mpg av.ts h.ts av.mp4 av.mkv av.avi"
-export SWEEP_FPS=$fps SWEEP_SEED=$seed SWEEP_BOUND=$bound SWEEP_WORK=$work SWEEP_KEEP=$keep
+export SWEEP_FPS=$fps SWEEP_SECONDS=$seconds SWEEP_SEED=$seed SWEEP_BOUND=$bound SWEEP_WORK=$work SWEEP_KEEP=$keep
 
 # Every index scheduled is noted, so that one whose run wrote no result still counts, as failed.
 run_all() { tee -a "$work/scheduled" | xargs -P "$jobs" -n 1 bash bench/mutation_run.sh || true; }
