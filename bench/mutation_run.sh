@@ -15,8 +15,9 @@
 #
 # Set by the sweep: SWEEP_BIN (the bench programs), SWEEP_SOURCES (the sources' names, in order),
 # SWEEP_SOURCE_DIR, SWEEP_FPS (their frame rate), SWEEP_SECONDS (their length), SWEEP_SEED,
-# SWEEP_BOUND, SWEEP_WORK, and SWEEP_KEEP (a folder for failing inputs, or empty). The index alone chooses the source (INDEX mod the
-# number of sources), the kind (the next digit, as it were, mod 4) and the mutation's numbers.
+# SWEEP_BOUND, SWEEP_WORK, and SWEEP_KEEP (a folder for failing inputs, or empty). The index alone
+# chooses the source (INDEX mod the number of sources), the kind (the next digit, as it were,
+# mod 4) and the mutation's numbers.
 set -uo pipefail
 
 index=$1
