@@ -166,3 +166,32 @@ TEST(MediaDetector, OpensOnlyLocalFilesByTheirOwnNames) {
   EXPECT_NE(pipe.FailureReason().find("named pipe"), std::string::npos) << pipe.FailureReason();
   ASSERT_EQ(chdir(previous), 0);
 }
+
+namespace {
+
+// A video stream's rate over its first second, as the reading through counts
+// it: what stands in for a rate that a stream found late does not state.
+TEST(MediaDetector, MeasuresAVideoStreamsRateFromItsPacketsOnceReadThrough) {
+  struct Case {
+    const char* file;
+    int32_t stream;
+    double fps;
+  };
+  for (const Case& c : std::vector<Case>{{"join_a_av.ts", 1, 25.0}, {"rate50.mp4", 0, 50.0}}) {
+    SCOPED_TRACE(c.file);
+    MediaDetector detector;
+    ASSERT_EQ(detector.SetFilename(TestMedia::Path(c.file)), S_OK);
+    ASSERT_EQ(detector.SetCurrentStream(c.stream), S_OK);
+    double fps = 0.0;
+    EXPECT_EQ(detector.GetMeasuredFrameRate(&fps), S_FALSE);
+    std::shared_ptr<const FileTimeline> timeline;
+    ASSERT_EQ(detector.ScanTimeline(&timeline), S_OK);
+    keGuid major = GUID_NULL;
+    ASSERT_EQ(detector.GetStreamType(&major), S_OK);
+    ASSERT_EQ(major, MEDIATYPE_Video);
+    EXPECT_EQ(detector.GetMeasuredFrameRate(&fps), S_OK);
+    EXPECT_NEAR(fps, c.fps, 0.5);
+  }
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "dshow/DirectShowAudioSource.h"
@@ -11,6 +13,8 @@
 #include "dshow/FilterGraph.h"
 #include "PollUntil.h"
 #include "RecordingListeners.h"
+#include "TempDir.h"
+#include "TestFiles.h"
 #include "TestMedia.h"
 #include "dshow/keDirectShowReader.h"
 
@@ -268,6 +272,39 @@ TEST(keDirectShowReader, TheEndIsWhereTheDataEnd) {
     ASSERT_FALSE(audio.samples.empty());
     EXPECT_NEAR(static_cast<double>(audio.samples.back().end) / kSecond, c.end, 0.041);
     EXPECT_NEAR(reader.GetDuration(), c.end, 0.041);
+  }
+}
+
+// Clips joined byte for byte that cannot be read through before the run
+// (the file gone since it was probed) would be encoded one over the other:
+// the run fails saying why, and every listener hears the end. Another file
+// is encoded to the length it declares, as before the reading.
+TEST(keDirectShowReader, AJoinThatCannotBeReadThroughFailsTheRun) {
+  struct Case {
+    const char* file;
+    bool fails;
+  };
+  for (const Case& c : std::vector<Case>{{"sync_joined.ts", true}, {"av.avi", false}}) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    const std::string name = std::string(c.file);
+    const std::string copy = dir.File("source" + name.substr(name.rfind('.')));
+    ASSERT_TRUE(WriteWholeFile(copy, ReadWholeFile(TestMedia::Path(c.file))));
+    keEngineContext context;
+    keDirectShowReader reader(&context, copy.c_str());
+    ASSERT_EQ(std::remove(copy.c_str()), 0);
+    RecordingAudioListener audio;
+    RecordingVideoListener video;
+    ListenAndDecode(reader, audio, video);
+    EXPECT_EQ(audio.endOfStreams, 1);
+    EXPECT_EQ(video.endOfStreams, 1);
+    const std::string reason = reader.GetFailureReason();
+    if (c.fails) {
+      EXPECT_NE(reason.find("cannot be read through to find where its parts lie"), std::string::npos) << reason;
+      EXPECT_TRUE(audio.samples.empty());
+    } else {
+      EXPECT_EQ(reason.find("cannot be read through"), std::string::npos) << reason;
+    }
   }
 }
 
