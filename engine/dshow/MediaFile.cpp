@@ -5,6 +5,7 @@
 
 #include "ReadPastEagain.h"
 #include "platform/keFileKind.h"
+#include "platform/keMemoryRoom.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ std::string ErrorText(int error) {
 }
 
 bool IsUsableRate(AVRational rate) { return rate.num > 0 && rate.den > 0; }
+
+/// What the heap must still give for a demuxer's want of memory to be no
+/// shortage: as much as a demuxer's buffers take.
+constexpr size_t kShortageProbeBytes = size_t{1} << 20;
 
 constexpr AVRational kUnits = {1, static_cast<int>(kUnitsPerSecond)};
 
@@ -117,8 +122,19 @@ AVRational MediaFile::TimeBase(size_t i) const {
 
 int MediaFile::ReadPacket(AVPacket* packet, bool* skipped) {
   AVFormatContext* context = context_.get();
-  return ReadPastEagain([&] { return av_read_frame(context, packet); },
-                        [&] { return context->pb ? avio_tell(context->pb) : int64_t{-1}; }, skipped);
+  auto position = [&] { return context->pb ? avio_tell(context->pb) : int64_t{-1}; };
+  for (int refused = 0;; ++refused) {
+    const int result = ReadPastEagain([&] { return av_read_frame(context, packet); }, position, skipped);
+    if (result != AVERROR(ENOMEM)) return result;
+    // A demuxer that takes a damaged size field at its word asks for a
+    // packet larger than any memory: with room in the heap, that is damage
+    // (read on past it, as FFmpeg's command line does; the demuxer has gone
+    // on to the next packet), not a shortage. One that asks again and again
+    // is no longer reading.
+    if (kePlatform::MemoryRunsShort(kShortageProbeBytes)) return result;
+    if (refused >= kMostStalledReads) return AVERROR_INVALIDDATA;
+    if (skipped) *skipped = true;
+  }
 }
 
 bool MediaFile::StreamLength(size_t i, double* seconds) const {

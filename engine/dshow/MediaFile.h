@@ -52,8 +52,10 @@ class MediaFile {
   AVRational TimeBase(size_t i) const;
   /// av_read_frame, reading on where the demuxer answers EAGAIN (it met data
   /// it could not read, and skipped some: "read again", as FFmpeg's command
-  /// line takes it), as long as that gets on through the file; `*skipped` is
-  /// set when it did. The end of the file is AVERROR_EOF.
+  /// line takes it), or ENOMEM while the heap has room (a damaged size field
+  /// asked for a packet larger than any memory), as long as that gets on
+  /// through the file; `*skipped` is set when it did. The end of the file is
+  /// AVERROR_EOF; a want of memory that is one is AVERROR(ENOMEM).
   int ReadPacket(AVPacket* packet, bool* skipped = nullptr);
 
   /// Where stream `i` ends on the file's timeline (see Origin), in seconds:
