@@ -1,7 +1,9 @@
 #include "TimelineScan.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -209,27 +211,17 @@ std::vector<int> FindStrays(const MediaFile& file, const std::map<int, StreamSpa
   return strays;
 }
 
-}  // namespace
-
-std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::atomic<bool>* stop) {
+/// Every packet's place and times, in the order the demuxer gives them, to
+/// the end of the file or the first read error; false when `stop` turned
+/// true first.
+bool ReadPackets(MediaFile& file, const std::atomic<bool>* stop, std::vector<ScannedPacket>* packets) {
   AVFormatContext* context = file.Context();
-  if (!context) return nullptr;
   PacketPtr packet(av_packet_alloc());
-  if (!packet) return nullptr;
-
-  // Which streams the opening described: another opening of the file finds
-  // no more, whatever this reading teaches the demuxer on its way.
-  std::vector<bool> described;
-  for (unsigned i = 0; i < context->nb_streams; ++i)
-    described.push_back(DescribesDecodedData(*context->streams[i]->codecpar));
-  const bool followsJoins = file.HasDiscontinuousTimes();
-
-  // Every packet's place and times, in the order the demuxer gives them.
-  std::vector<ScannedPacket> packets;
+  if (!packet) throw std::bad_alloc();
   std::map<int, StreamReading> readings;
   int64_t lastPosition = 0;
   for (;;) {
-    if (stop && *stop) return nullptr;
+    if (stop && *stop) return false;
     bool demuxerSkipped = false;
     if (file.ReadPacket(packet.get(), &demuxerSkipped) < 0) break;
     const AVStream& stream = *context->streams[packet->stream_index];
@@ -245,9 +237,25 @@ std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::ato
     lastPosition = std::max(lastPosition, scanned.position);
     if (IsMediaStream(stream)) reading.Take(*packet, &scanned);
     else scanned.head = false;
-    packets.push_back(scanned);
+    packets->push_back(scanned);
     av_packet_unref(packet.get());
   }
+  return true;
+}
+
+std::shared_ptr<const FileTimeline> Scan(MediaFile& file, const std::atomic<bool>* stop) {
+  AVFormatContext* context = file.Context();
+  if (!context) return nullptr;
+
+  // Which streams the opening described: another opening of the file finds
+  // no more, whatever this reading teaches the demuxer on its way.
+  std::vector<bool> described;
+  for (unsigned i = 0; i < context->nb_streams; ++i)
+    described.push_back(DescribesDecodedData(*context->streams[i]->codecpar));
+  const bool followsJoins = file.HasDiscontinuousTimes();
+
+  std::vector<ScannedPacket> packets;
+  if (!ReadPackets(file, stop, &packets)) return nullptr;
 
   // The file in the order it lies: the times are judged, and the joins
   // found, by the packets around each in the file, not by when a parser
@@ -300,12 +308,14 @@ std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::ato
   }
   timeline->strays = FindStrays(file, spans, timeline->streams);
   timeline->origin = ChooseOrigin(file, timeline->joins, spans, timeline->strays);
+  auto isStray = [&](int index) {
+    return std::find(timeline->strays.begin(), timeline->strays.end(), index) != timeline->strays.end();
+  };
   bool haveVideo = false, haveAudio = false;
   for (TimelineStream& entry : timeline->streams) {
     const auto found = spans.find(entry.index);
-    if (found == spans.end()) continue;
-    entry.end = found->second.End(timeline->origin);
-    if (std::find(timeline->strays.begin(), timeline->strays.end(), entry.index) != timeline->strays.end()) {
+    if (found != spans.end()) entry.end = found->second.End(timeline->origin);
+    if (isStray(entry.index)) {
       damage.Stray(found->second.start, found->second.bytes);
       continue;
     }
@@ -315,10 +325,7 @@ std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::ato
     seenKind = true;
   }
   timeline->streams.erase(std::remove_if(timeline->streams.begin(), timeline->streams.end(),
-                                         [&](const TimelineStream& entry) {
-                                           return std::find(timeline->strays.begin(), timeline->strays.end(),
-                                                            entry.index) != timeline->strays.end();
-                                         }),
+                                         [&](const TimelineStream& entry) { return isStray(entry.index); }),
                           timeline->streams.end());
   for (const ScannedPacket& scanned : packets) {
     if (!scanned.head || !(scanned.refused || scanned.shownRefused)) continue;
@@ -331,4 +338,15 @@ std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::ato
   std::sort(timeline->refused.begin(), timeline->refused.end());
   timeline->damage = damage.Places(timeline->origin);
   return timeline;
+}
+
+}  // namespace
+
+std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::atomic<bool>* stop) {
+  try {
+    return Scan(file, stop);
+  } catch (const std::bad_alloc&) {
+    // What a reading keeps of every packet is the one large thing it holds.
+    return nullptr;
+  }
 }

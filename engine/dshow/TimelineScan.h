@@ -23,5 +23,6 @@ class MediaFile;
 /// of the file could not find is looked at where its first packet lies. The
 /// file is left at its end. A `stop` that turns true ends the reading early
 /// (an encode cancelled meanwhile): null is returned then, as what was found
-/// until then is no end of the data.
+/// until then is no end of the data; null too when there is not enough
+/// memory for what the reading keeps of every packet (some 40 bytes each).
 std::shared_ptr<const FileTimeline> ScanTimeline(MediaFile& file, const std::atomic<bool>* stop = nullptr);

@@ -35,19 +35,20 @@ TEST(DamageText, NamesWhereAndWhatWasDone) {
        {At(7.92, 191000), At(14.16, 78646)},
        "the source's data are damaged at 7.92 s and 14.16 s: 264 KiB in all that could not be read were skipped"},
       {"many: the first three named, the rest counted",
-       {At(1, 1 << 20), At(2, 1 << 20), At(3, 1 << 20), At(4, 1 << 20), At(5, 1 << 20)},
-       "the source's data are damaged at 1.00 s, 2.00 s, 3.00 s and 2 more places: 5.0 MiB in all that could not be "
+       {At(2, 1 << 20), At(4, 1 << 20), At(6, 1 << 20), At(8, 1 << 20), At(10, 1 << 20)},
+       "the source's data are damaged at 2.00 s, 4.00 s, 6.00 s and 2 more places: 5.0 MiB in all that could not be "
        "read were skipped"},
       {"one more place",
-       {At(1, 1024), At(2, 1024), At(3, 1024), At(4, 1024)},
-       "the source's data are damaged at 1.00 s, 2.00 s, 3.00 s and 1 more place: 4 KiB in all that could not be "
+       {At(2, 1024), At(4, 1024), At(6, 1024), At(8, 1024)},
+       "the source's data are damaged at 2.00 s, 4.00 s, 6.00 s and 1 more place: 4 KiB in all that could not be "
        "read were skipped"},
       {"where the reading went on unknown",
        {At(3, 0)},
        "the source's data are damaged at 3.00 s: data that could not be read were skipped"},
-      {"one loss that both streams saw",
-       {At(7.92, 191000), At(8.1, 150000)},
-       "the source's data are damaged at 7.92 s: 187 KiB that could not be read were skipped"},
+      {"one loss that both streams saw, and a packet it cut before it",
+       {At(7.92, 191000), At(8.1, 150000), At(7.4, 0, DamageKind::DamagedPacket)},
+       "the source's data are damaged at 7.40 s: 187 KiB that could not be read were skipped and 1 damaged "
+       "packet(s) were skipped"},
       {"a time ignored",
        {At(9.98, 188, time)},
        "the source's data are damaged at 9.98 s: a time that contradicts the data around it was ignored"},

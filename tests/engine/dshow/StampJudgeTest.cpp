@@ -97,8 +97,7 @@ TEST(StampJudge, AStreamsOnlyPacketAndAShownTimeAreJudgedApart) {
   stream.packets[41].shown -= kSecond;
   stream.Judge();
   EXPECT_EQ(stream.Refused(), std::vector<size_t>{});
-  for (size_t i = 0; i < stream.packets.size(); ++i)
-    EXPECT_EQ(stream.packets[i].shownRefused, i == 21 || i == 41) << i;
+  for (size_t i = 0; i < stream.packets.size(); ++i) EXPECT_EQ(stream.packets[i].shownRefused, i == 21 || i == 41) << i;
   EXPECT_EQ(stream.packets[21].Shown(), stream.packets[21].stamp);
 }
 
