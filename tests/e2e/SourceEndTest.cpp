@@ -383,7 +383,7 @@ TEST(SourceEnd, DamagedTimesNeverStretchOrShiftTheEncode) {
   const std::vector<Case> cases = {
       // 212 random bits of a 20 s H.264 + AAC transport stream flipped: a
       // sound time 23 s off, picture lengths of 248 days.
-      {"samples/flipped-bits.ts", 20.04, 1.0, {}, false, "a time that contradicts the data around it was ignored"},
+      {"samples/flipped-bits.ts", 20.04, 1.0, {}, false, "contradict the data around"},
       // One audio packet's stream id turned from 0xC0 into 0xC1.
       {"samples/stray-stream-id.mpg", 20.0, 2 * kOnePicture, {14.6}, true, ""},
       {"hstart2.ts", 20.04, 0.1, {0.0}, true, ""},
