@@ -176,9 +176,9 @@ class abstractMainFrame {
   std::unique_ptr<EncodeSession> PrepareEncoding();
   /// The first checks on the fields, with their texts and questions: the
   /// input, the output's folder, extension, characters, neither output nor
-  /// page the input, the page not the output (links followed), the
-  /// overwrite question (and the page's), writability (and the page's),
-  /// whole numbers, the time range.
+  /// page the input, the page not the output (links followed), the page not
+  /// another user's in a sticky folder, the overwrite question (and the
+  /// page's), writability (and the page's), whole numbers, the time range.
   /// False once the user has been told (or has said No).
   bool CheckParameters(const EncodeFields& fields);
 
