@@ -3,7 +3,7 @@
 // the last probe's facts, the output extension, the temporary-files folder,
 // the session of the current run) and the main window's controls that an
 // encode reads and writes. Everything here runs on the GUI thread, except
-// the worker thread's part of a run.
+// the worker thread's part of a run and the reading of a source (below).
 //
 //   GUI thread (OnEncode, RunEncoding)       worker (MyWorkerThread::Entry)
 //   ----------------------------------       ------------------------------
