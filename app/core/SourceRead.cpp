@@ -24,7 +24,7 @@ Hold& TheHold() {
 
 std::atomic<int> gThreadsAlive{0};
 
-SourceProbe Failed(const std::string& why) {
+SourceProbe Unprobed(const std::string& why) {
   SourceProbe probe;
   probe.problem = "cannot be probed: " + why;
   probe.unreadable = true;
@@ -98,9 +98,9 @@ void SourceRead::Read() {
     keFactory factory;
     probe = ProbeSource(factory, path_, &control);
   } catch (const std::bad_alloc&) {
-    probe = Failed("there is not enough memory");
+    probe = Unprobed("there is not enough memory");
   } catch (const std::exception& error) {
-    probe = Failed(error.what());
+    probe = Unprobed(error.what());
   }
 
   bool goesOn = false;
