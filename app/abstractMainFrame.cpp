@@ -8,6 +8,7 @@
 
 #include "EncodeSession.h"
 #include "ProductVersion.h"
+#include "SourceRead.h"
 #include "keEvent.h"
 #include "keSourceFilters.h"
 
@@ -15,7 +16,10 @@ abstractMainFrame::abstractMainFrame() : outputExtension(kDefaultOutputExtension
 
 // The window is destroyed only when no run is active (the close handler
 // refuses it), so no worker uses the session or the finished event by now.
+// Reads of a source still going are ended and joined first: their threads
+// post to readEvents.
 abstractMainFrame::~abstractMainFrame() {
+  EndSourceReads();
   session.reset();
   delete finishedEvent;
 }

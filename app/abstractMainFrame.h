@@ -3,7 +3,7 @@
 // the last probe's facts, the output extension, the temporary-files folder,
 // the session of the current run) and the main window's controls that an
 // encode reads and writes. Everything here runs on the GUI thread, except
-// the worker thread's part of a run.
+// the worker thread's part of a run and the reading of a source (below).
 //
 //   GUI thread (OnEncode, RunEncoding)       worker (MyWorkerThread::Entry)
 //   ----------------------------------       ------------------------------
@@ -26,22 +26,44 @@
 //
 // The finished event is signalled whenever no worker is running, so the
 // engine objects are never released under a worker that still uses them.
+//
+// Probing a source (abstractMainFrameSource.cpp) has a thread of its own
+// (SourceRead.h): most files are probed while the GUI thread waits, as they
+// take a moment, but one that has to be read through (a program or transport
+// stream) is read while the window goes on handling its events:
+//
+//   GUI thread                                reading thread
+//   ----------                                --------------
+//   ProbeSource: facts 0 and "0:0", read  --> probes; starts reading through
+//   status "Reading ...", busy pointer        reads the file to its end
+//   Encode meanwhile: waits for the result    posts "ended" to readEvents
+//   OnSourceReadEnded <-------------------    and returns
+//     join, facts or the codec message,
+//     preview, then the Encode that waited
+//   a new source: the read is abandoned (its result never lands) and
+//     joined once it has ended; closing the window ends and joins them all.
 // Nothing before the run changes a file: an older output (and page) stays
 // byte for byte until a complete new container replaces it, whether the
 // encode is refused, fails or is cancelled.
 #pragma once
 
+#include <wx/event.h>
 #include <wx/string.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "EncodePlan.h"
 #include "ProductVersion.h"
 
 class EncodeSession;
+class SourceRead;
+struct SourceProbe;
 class keEvent;
 class wxButton;
 class wxCheckBox;
@@ -83,6 +105,18 @@ struct EncodeWindow {
   wxMediaCtrl* media = nullptr;
 };
 
+/// Where a probe shows what it found: the six fact displays (labels or
+/// disabled text fields: width, height, duration, frame rate, channels,
+/// sample rate), the input field, the Encode button, the preview (null: none)
+/// and the frame, whose status bar tells that a source is being read.
+struct SourceDisplays {
+  wxWindow* facts[6] = {};
+  wxTextCtrl* input = nullptr;
+  wxButton* encodeButton = nullptr;
+  wxMediaCtrl* media = nullptr;
+  wxFrame* frame = nullptr;
+};
+
 class abstractMainFrame {
  public:
   abstractMainFrame();
@@ -122,6 +156,11 @@ class abstractMainFrame {
                    wxWindow* sampleRate, wxTextCtrl* input, wxButton* encodeButton, wxMediaCtrl* media, wxFrame* frame);
   /// Holds the preview at its first picture once the media control has loaded it.
   void OnMediaLoaded(wxMediaCtrl* media);
+  /// True while a source is being read through, its facts not yet shown.
+  bool IsReadingSource() const { return sourceRead != nullptr; }
+  /// Abandons every read of a source and joins their threads; no result
+  /// lands any more. For the window's end: touches no control.
+  void EndSourceReads();
 
   /// The window the next run reads and shows its progress in.
   void SetWindow(const EncodeWindow& controls) { window = controls; }
@@ -137,9 +176,9 @@ class abstractMainFrame {
   std::unique_ptr<EncodeSession> PrepareEncoding();
   /// The first checks on the fields, with their texts and questions: the
   /// input, the output's folder, extension, characters, neither output nor
-  /// page the input, the page not the output (links followed), the
-  /// overwrite question (and the page's), writability (and the page's),
-  /// whole numbers, the time range.
+  /// page the input, the page not the output (links followed), the page not
+  /// another user's in a sticky folder, the overwrite question (and the
+  /// page's), writability (and the page's), whole numbers, the time range.
   /// False once the user has been told (or has said No).
   bool CheckParameters(const EncodeFields& fields);
 
@@ -219,4 +258,31 @@ class abstractMainFrame {
   void FinishRun(bool cancelled, int elapsed);
   /// Asks whether the existing `what` may be replaced (No preselected).
   bool MayReplace(const wxString& question) const;
+
+  // ---- Reading a source (abstractMainFrameSource.cpp) ----
+  /// A reading thread's end, on the GUI thread: the current read's result
+  /// lands, an abandoned read is joined.
+  void OnSourceReadEnded(uint64_t id);
+  /// Shows a probe's answer for `path`: the facts, the codec message for a
+  /// source that cannot be encoded, the Encode button's verdict, the preview.
+  void ShowProbe(const SourceDisplays& displays, const wxString& path, const SourceProbe& probe);
+  /// The current read, if any, is abandoned: its result will never land.
+  void AbandonSourceRead();
+  /// While a source is read: keeps the Encode command `given` until its
+  /// result is in, and says so; true then. False when no source is read.
+  bool WaitForSourceRead(const EncodeWindow& given);
+
+  /// Receives the reading threads' ends (CallAfter); declared before the
+  /// reads, so that it outlives them.
+  wxEvtHandler readEvents;
+  /// The read whose result the window waits for, or null; its number.
+  std::unique_ptr<SourceRead> sourceRead;
+  uint64_t sourceReadId = 0;
+  uint64_t lastSourceReadId = 0;
+  SourceDisplays readDisplays;  ///< where the current read's result goes
+  /// Abandoned reads whose threads have not told their end yet.
+  std::vector<std::pair<uint64_t, std::unique_ptr<SourceRead>>> abandonedReads;
+  /// The Encode command given during a read: it goes on once the source's
+  /// result is in, if the source can be encoded.
+  std::optional<EncodeWindow> encodeAfterRead;
 };

@@ -2,10 +2,12 @@
 // run is over, the window's fields are read once, checked in order with the
 // user told at the first failure, the questions are asked, and the set-up's
 // own checks turn the fields into the run's plan and its engine objects.
-// Nothing here changes a file or makes one: an existing output and page stay
-// byte for byte until a complete new container replaces the output, and the
-// writability tests leave no name behind (an append-only folder would keep
-// it for good).
+// Nothing here changes a file or leaves one: an existing output and page
+// stay byte for byte until a complete new container replaces the output. The
+// writability tests make a file without a name where a new one would go;
+// only a file system that cannot make such a file gets a hidden
+// ".ostrel-check-..." name, removed at once (and none in an append-only
+// folder, which would keep it for good: WritableFile.h).
 #include <wx/checkbox.h>
 #include <wx/filefn.h>
 #include <wx/frame.h>
@@ -164,6 +166,15 @@ bool abstractMainFrame::CheckParameters(const EncodeFields& fields) {
       return false;
     }
   }
+  // The page follows the output's rule for a sticky folder: another user's
+  // page there could be opened now but not written after the run (where
+  // fs.protected_regular is on), so it is refused before anything is asked.
+  std::string whyNot;
+  if (withPage && !MayReplaceInItsFolder(page, &whyNot)) {
+    ShowError(wxString::Format(_("The HTML page %s cannot be written: %s."), pageName, wxString::FromUTF8(whyNot)),
+              parent);
+    return false;
+  }
   if (!HasSelectedRow(fields)) {
     ShowError(_("No stream selected: tick Encode in at least one row of the streams"), parent);
     return false;
@@ -182,7 +193,6 @@ bool abstractMainFrame::CheckParameters(const EncodeFields& fields) {
   }
   // And of the page, which is written only after the run: found now, a page
   // that cannot be written costs no encode.
-  std::string whyNot;
   if (withPage && !CanReplaceFile(page, &whyNot)) {
     ShowError(wxString::Format(_("The HTML page %s cannot be written: %s."), pageName, wxString::FromUTF8(whyNot)),
               parent);

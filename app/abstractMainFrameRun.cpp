@@ -81,6 +81,8 @@ void abstractMainFrame::OnEncode(const EncodeWindow& given) {
     AskToCancel();
     return;
   }
+  // A source still being read has no facts yet: the command waits for them.
+  if (WaitForSourceRead(given)) return;
   if (!AskYesNo(_("Start encoding ?"))) return;
 
   SetCancelRequested(false);

@@ -6,6 +6,9 @@
 #include "mainFrame.h"
 
 void mainFrame::CloseDown() {
+  // A source being read is left at once: its reading stops at its next
+  // packet, and its thread is joined before the window goes.
+  encodeControl.EndSourceReads();
   encodeControl.UnregisterSourceFilter();
   Destroy();
 }

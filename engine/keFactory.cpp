@@ -35,4 +35,6 @@ keSourceReader* keFactory::CreateSourceReader(const char* inputPath) {
   return new keDirectShowReader(&context_, inputPath);
 }
 
-keAbstractMediaInfo* keFactory::CreateMediaInfo(const char* inputPath) { return new keMediaInfo(&context_, inputPath); }
+keAbstractMediaInfo* keFactory::CreateMediaInfo(const char* inputPath, const keReadThroughControl* control) {
+  return new keMediaInfo(&context_, inputPath, control);
+}

@@ -78,6 +78,7 @@
 class KestrinAvEncoder;
 class OrvexaOutput;
 class keAbstractMediaInfo;
+struct keReadThroughControl;
 class keSourceReader;
 
 class keFactory {
@@ -88,7 +89,9 @@ class keFactory {
   keFactory& operator=(const keFactory&) = delete;
 
   keSourceReader* CreateSourceReader(const char* inputPath);
-  keAbstractMediaInfo* CreateMediaInfo(const char* inputPath);
+  /// `control` (dshow/keMediaInfo.h), when given, is told when the probe
+  /// starts reading the file through and may stop it.
+  keAbstractMediaInfo* CreateMediaInfo(const char* inputPath, const keReadThroughControl* control = nullptr);
   /// Remembers the output's name from its last separator on.
   OrvexaOutput* CreateOrvexaOutput(const char* outputPath);
   KestrinAvEncoder* CreateAvEncoder();

@@ -3,8 +3,8 @@
 #include "keFactory.h"
 #include "dshow/keMediaInfo.h"
 
-SourceProbe ProbeSource(keFactory& factory, const std::string& path) {
-  keAbstractMediaInfo* info = factory.CreateMediaInfo(path.c_str());
+SourceProbe ProbeSource(keFactory& factory, const std::string& path, const keReadThroughControl* control) {
+  keAbstractMediaInfo* info = factory.CreateMediaInfo(path.c_str(), control);
   SourceProbe probe;
   probe.good = info->IsOpened() && info->HasAudio() && !info->IsAudioNotRendered() && info->IsRenderable() &&
                !info->IsVideoNotRendered();

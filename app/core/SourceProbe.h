@@ -5,6 +5,7 @@
 #include <string>
 
 class keFactory;
+struct keReadThroughControl;
 
 struct SourceProbe {
   /// Opened, with an audio stream, and the whole file renders.
@@ -26,7 +27,10 @@ struct SourceProbe {
   bool unreadable = false;
 };
 
-SourceProbe ProbeSource(keFactory& factory, const std::string& path);
+/// `control`, when given, is told when a file that has to be read through
+/// starts being read, and may stop the reading (dshow/keMediaInfo.h); the
+/// answer of a stopped probe is of no use.
+SourceProbe ProbeSource(keFactory& factory, const std::string& path, const keReadThroughControl* control = nullptr);
 
 /// The message the main window shows for a source it will not encode.
 std::string UnencodableSourceMessage();

@@ -19,7 +19,7 @@ constexpr uint32_t kMeasureWaitMs = 1000;
 
 }  // namespace
 
-keMediaInfo::keMediaInfo(keEngineContext* context, const char* path)
+keMediaInfo::keMediaInfo(keEngineContext* context, const char* path, const keReadThroughControl* control)
     : detector(std::make_unique<MediaDetector>()), fileName(path ? path : "") {
   if (Failed(detector->SetFilename(fileName))) {
     failureReason = detector->FailureReason();
@@ -31,7 +31,17 @@ keMediaInfo::keMediaInfo(keEngineContext* context, const char* path)
   // decoding (some 2 GB a second from the page cache), which other files
   // are spared.
   std::shared_ptr<const FileTimeline> timeline;
-  if (detector->HasDiscontinuousTimes()) detector->ScanTimeline(&timeline);
+  if (detector->HasDiscontinuousTimes()) {
+    const std::atomic<bool>* stop = control ? control->stop : nullptr;
+    if (control && control->starting) control->starting();
+    detector->ScanTimeline(&timeline, stop);
+    // Stopped during the reading or just after it: what is left to do (a
+    // second opening of the file to render it) would be for nothing.
+    if (stop && *stop) {
+      failureReason = "the reading of \"" + fileName + "\" was stopped";
+      return;
+    }
+  }
   int32_t streams = 0;
   if (Failed(detector->GetOutputStreams(&streams))) streams = 0;
   if (streams > kMostStreams) {

@@ -3,13 +3,29 @@
 // the whole file can be rendered. Complete once constructed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "keEngineContext.h"
 
 class MediaDetector;
+
+/// For a probe made on a thread of the caller's own: the reading through of
+/// a file whose times may start over takes time in proportion to the file
+/// (some 2 GB a second from the page cache, the disk's pace otherwise), and
+/// the caller may want to know when it starts and to end it early.
+struct keReadThroughControl {
+  /// Looked at before every packet read, and once more after the reading:
+  /// once true (set from any thread), the probe ends there, not opened, its
+  /// failure reason saying it was stopped. Null: never stopped.
+  const std::atomic<bool>* stop = nullptr;
+  /// Called on the probing thread just before the reading through starts;
+  /// never for a file that needs none. Empty: nothing is called.
+  std::function<void()> starting;
+};
 
 class keAbstractMediaInfo {
  public:
@@ -49,7 +65,9 @@ class keMediaInfo : public keAbstractMediaInfo {
   /// (keFrameRateProbe); sizes are the picture sizes the graph delivers
   /// (odd sizes lose their last row or column), but a source one picture
   /// element high or wide is told as it is, not as the two it is stretched to.
-  keMediaInfo(keEngineContext* context, const char* path);
+  /// `control`, when given, is told when the reading through starts and may
+  /// stop it (see keReadThroughControl); it must outlive the constructor.
+  keMediaInfo(keEngineContext* context, const char* path, const keReadThroughControl* control = nullptr);
   ~keMediaInfo() override;
 
   bool IsOpened() override { return opened; }

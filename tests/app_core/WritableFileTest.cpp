@@ -1,10 +1,13 @@
 // The writability test before a run: it must leave an existing output byte
-// for byte as it was and make no name where there was none, not even one it
-// removes again (an append-only folder would keep it).
+// for byte as it was and leave nothing where there was nothing (an
+// append-only folder would keep any name made there), and ask a page the
+// output's question about sticky folders.
 #include "WritableFile.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -15,6 +18,7 @@
 #include "ScopedFileAttribute.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "platform/keFileKind.h"
 
 TEST(WritableFileTest, AskingChangesNothing) {
   TempDir dir;
@@ -159,4 +163,102 @@ TEST(WritableFileTest, NoNameIsMadeInAFolderThatWouldKeepIt) {
     EXPECT_FALSE(c.ask(fixed.Path(), &reason));
     EXPECT_EQ(reason, c.tellsWhy ? stuck : "");
   }
+}
+
+namespace {
+
+/// What `ask` answers for each path as another user, `uid`, gets it (in a
+/// child process that takes that identity): "" where it accepts, its reason
+/// where it refuses. Needs root.
+std::vector<std::string> AnswersAs(uid_t uid, gid_t gid, const std::vector<std::string>& paths,
+                                   const std::function<bool(const std::string&, std::string*)>& ask) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
+    std::string answers;
+    for (const std::string& path : paths) {
+      std::string reason;
+      if (!ask(path, &reason)) answers += reason.empty() ? "refused" : reason;
+      answers += '\n';
+    }
+    const bool sent = write(channel[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
+    _exit(sent ? 0 : 3);
+  }
+  close(channel[1]);
+  std::string answers;
+  char block[4096];
+  for (ssize_t got; (got = read(channel[0], block, sizeof block)) > 0;) answers.append(block, static_cast<size_t>(got));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  std::vector<std::string> lines;
+  for (size_t from = 0, end; (end = answers.find('\n', from)) != std::string::npos; from = end + 1)
+    lines.push_back(answers.substr(from, end - from));
+  return lines;
+}
+
+}  // namespace
+
+// In a sticky folder (a shared /tmp) only a file's owner, the folder's owner
+// and the superuser may replace a file; where fs.protected_regular is on the
+// system refuses anyone else even the opening with creation a page is written
+// with, though the opening without it, which the page's check used to make,
+// succeeds. The page is asked what the output is asked, and answered alike.
+TEST(WritableFileTest, AnotherUsersPageInAStickyFolderIsRefusedAsTheOutputIs) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+  constexpr uid_t kOther = 1;  // the files' owner
+  constexpr uid_t kUser = 65534;
+  constexpr gid_t kUserGroup = 65534;
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  for (const char* name : {"sticky", "open"}) {
+    ASSERT_EQ(mkdir(dir.File(name).c_str(), 0700), 0);
+    ASSERT_EQ(chmod(dir.File(name).c_str(), std::string(name) == "sticky" ? 01777 : 0777), 0);
+  }
+  for (const char* name : {"sticky/theirs.htm", "sticky/mine.htm", "open/theirs.htm"}) {
+    ASSERT_TRUE(WriteWholeFile(dir.File(name), "older page"));
+    ASSERT_EQ(chmod(dir.File(name).c_str(), 0666), 0);
+    ASSERT_EQ(
+        chown(dir.File(name).c_str(), std::string(name).find("mine") == std::string::npos ? kOther : kUser, kUserGroup),
+        0);
+  }
+  // A link in a folder of the user's own leads to their page.
+  ASSERT_EQ(symlink(dir.File("sticky/theirs.htm").c_str(), dir.File("open/link.htm").c_str()), 0);
+  struct Case {
+    const char* name;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"sticky/theirs.htm", true}, {"open/link.htm", true},    {"sticky/mine.htm", false},
+      {"sticky/new.htm", false},   {"open/theirs.htm", false},
+  };
+  std::vector<std::string> paths;
+  for (const Case& c : cases) paths.push_back(dir.File(c.name));
+  const std::vector<std::string> page = AnswersAs(kUser, kUserGroup, paths, MayReplaceInItsFolder);
+  const std::vector<std::string> whole = AnswersAs(kUser, kUserGroup, paths, CanReplaceFile);
+  const std::vector<std::string> output = AnswersAs(kUser, kUserGroup, paths, kePlatform::CheckOutputFile);
+  ASSERT_EQ(page.size(), cases.size());
+  ASSERT_EQ(whole.size(), cases.size());
+  ASSERT_EQ(output.size(), cases.size());
+  const std::string says = "it belongs to \"daemon\" and its folder \"" + dir.File("sticky") +
+                           "\" is sticky (only a file's owner, or the folder's, may replace or remove it there)";
+  for (size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    EXPECT_EQ(page[k], cases[k].refused ? says : "");
+    EXPECT_EQ(whole[k], page[k]);
+    // The output's words around the same reason.
+    EXPECT_EQ(output[k].empty(), !cases[k].refused) << output[k];
+    if (cases[k].refused) {
+      EXPECT_NE(output[k].find("cannot be replaced: " + says + "."), std::string::npos) << output[k];
+    }
+  }
+  // The superuser may replace any file there; nothing was changed.
+  std::string reason;
+  EXPECT_TRUE(MayReplaceInItsFolder(dir.File("sticky/theirs.htm"), &reason)) << reason;
+  EXPECT_EQ(ReadWholeFile(dir.File("sticky/theirs.htm")), "older page");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"open", "sticky"}));
 }

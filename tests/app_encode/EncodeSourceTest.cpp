@@ -110,20 +110,28 @@ TEST_F(EncodeSource, ChoosingTheOutputTakesTheNameAsGivenUnderTheCurrentExtensio
   EXPECT_EQ(frame->output->GetValue().utf8_string(), dir.File("clip.OSQ"));
 }
 
+// Shown at once, but for a program stream, which is read through on a thread
+// of its own while the window goes on: its facts come when the read ends.
 TEST_F(EncodeSource, ProbeShowsTheSixFactsAndEnablesEncode) {
   struct Case {
     const char* file;
     std::vector<std::string> facts;  // width, height, duration, fps, channels, rate
+    bool read = false;
   };
   const std::vector<Case> cases = {
       {"av.avi", {"160", "120", "00:00:02", "25.00", "Stereo", "44100"}},
       {"av.3gp", {"176", "144", "00:00:02", "15.00", "Mono", "22050"}},
-      {"av.mpeg", {"160", "120", "00:00:02", "25.00", "Stereo", "48000"}},
+      {"av.mpeg", {"160", "120", "00:00:02", "25.00", "Stereo", "48000"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     frame->encodeButton->Disable();
     frame->input->SetValue(TestMedia::Path(c.file));  // no dialog: an unexpected one fails
+    EXPECT_EQ(frame->control.IsReadingSource(), c.read);
+    if (c.read) {
+      EXPECT_EQ(Facts()[2], "0:0");
+      EXPECT_TRUE(WaitUntil([&] { return !frame->control.IsReadingSource(); }, 60.0));
+    }
     EXPECT_EQ(Facts(), c.facts);
     EXPECT_TRUE(frame->encodeButton->IsEnabled());
     EXPECT_EQ(frame->control.GetSourceWidth(), std::stoi(c.facts[0]));

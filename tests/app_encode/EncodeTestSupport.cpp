@@ -12,6 +12,8 @@
 #include <fstream>
 #include <vector>
 
+#include "SourceRead.h"
+
 WhileRunning::WhileRunning(std::function<bool()> step, int milliseconds) : step_(std::move(step)) {
   Start(milliseconds);
 }
@@ -22,6 +24,27 @@ void WhileRunning::Notify() {
     finished_ = true;
     Stop();
   }
+}
+
+HeldReads::HeldReads(double seconds) {
+  SourceRead::HoldReads(true);
+  StartOnce(static_cast<int>(seconds * 1000));
+}
+
+HeldReads::~HeldReads() {
+  Stop();
+  SourceRead::HoldReads(false);
+}
+
+void HeldReads::Release() {
+  released_ = true;
+  SourceRead::HoldReads(false);
+}
+
+void HeldReads::Notify() {
+  if (released_) return;
+  ADD_FAILURE() << "the test never let its held reads end";
+  Release();
 }
 
 std::string LongSource(int seconds) {

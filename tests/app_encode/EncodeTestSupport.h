@@ -1,6 +1,7 @@
 // Helpers of the encode window tests: the encode control's message boxes,
 // deadlines, work done while a run polls (held until the test has seen it:
-// HeldRuns.h), and a source long enough to cancel half-way.
+// HeldRuns.h), reads of a source held likewise, and a source long enough to
+// cancel half-way.
 #pragma once
 
 #include <wx/timer.h>
@@ -32,6 +33,23 @@ class WhileRunning : public wxTimer {
  private:
   std::function<bool()> step_;
   bool finished_ = false;
+};
+
+/// Holds every read of a source that goes on past the window's wait (a file
+/// read through) while it lives: its result waits (SourceRead::HoldReads)
+/// until Release, so that a test sees the window while it reads, whatever the
+/// machine's speed. Still held after `seconds`, the reads are let go with a
+/// failure: a test that never gets to release fails instead of hanging.
+class HeldReads : public wxTimer {
+ public:
+  explicit HeldReads(double seconds = 120.0);
+  ~HeldReads() override;
+  /// Lets every held read, and every later one, end.
+  void Release();
+  void Notify() override;
+
+ private:
+  bool released_ = false;
 };
 
 /// A 640x480 MPEG-4 + PCM stereo AVI of `seconds`, made once with ffmpeg

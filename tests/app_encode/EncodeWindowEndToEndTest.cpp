@@ -8,9 +8,6 @@
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include <wx/checkbox.h>
 #include <wx/config.h>
 #include <wx/gauge.h>
+#include <wx/uiaction.h>
 
 #include "EncodeTestFrame.h"
 #include "MainWindowEncode.h"
@@ -180,46 +178,61 @@ TEST_F(MainWindowEncode, ACancelQuestionOpenPastTheEndOfTheRunHoldsTheContainerB
   }
 }
 
-// The window keeps handling its events while it encodes, from the "Start
-// encoding ?" answer to the "Finished Encoding" message: the run is held
-// until the window has handled ten idle events while its complete container
-// waited (so in the finalize phase too, after the polling), and a request to
-// close it meanwhile is refused. How long the GUI thread goes without events
-// is a timing, measured by bench/window_speed.sh; here it is only printed.
+// The window keeps handling its events while it encodes: the run is held
+// (its complete container waits) until the window, running, has answered a
+// person's click and key and refused a request to close it, and has handled
+// ten idle events while the container waited; only then does the run end.
+// A window that stopped handling its events would never let it end. How long
+// the GUI thread goes without events is a timing, which
+// bench/window_speed.sh measures.
 TEST_F(MainWindowEncode, TheWindowHandlesItsEventsThroughoutTheRun) {
-  using Clock = std::chrono::steady_clock;
   TypeInput(LongSource(10));
   SelectRows({0, 1, 2, 3, 4});
   frame->outputPathText->ChangeValue(wxString::FromUTF8(out.File("movie.osq")));
+  frame->startTimeText->ChangeValue("0");
   HeldRuns held([&] { return frame->encodeControl.GetSession(); });
-  std::vector<Clock::time_point> marks;
   int whileWaiting = 0;
   frame->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
-    if (frame->runningCheck->IsChecked()) {
-      marks.push_back(Clock::now());
-      EncodeSession* session = frame->encodeControl.GetSession();
-      if (session && session->IsContainerWaiting() && ++whileWaiting == 10) held.Release();
-    }
+    EncodeSession* session = frame->encodeControl.GetSession();
+    if (frame->runningCheck->IsChecked() && session && session->IsContainerWaiting()) ++whileWaiting;
     event.Skip();
   });
-  // A request to close the window while it encodes is refused; the run goes on.
+  const bool deinterlace = frame->deinterlaceCheck->IsChecked();
+  enum { kBeforeInput, kInputGiven, kDone } stage = kBeforeInput;
+  bool answered = false;
   bool closeRefused = false;
-  WhileRunning close([&] {
+  WhileRunning person([&] {
     if (!frame->runningCheck->IsChecked()) return false;
+    if (stage == kBeforeInput) {
+      // A click on a box and a key typed into a field (clicked into first:
+      // without a window manager the keys go to the window under the
+      // pointer), given while the run goes on.
+      wxUIActionSimulator input;
+      const wxRect box = frame->deinterlaceCheck->GetScreenRect();
+      input.MouseMove(box.GetLeft() + box.GetWidth() / 2, box.GetTop() + box.GetHeight() / 2);
+      input.MouseClick();
+      const wxRect field = frame->startTimeText->GetScreenRect();
+      input.MouseMove(field.GetLeft() + field.GetWidth() / 2, field.GetTop() + field.GetHeight() / 2);
+      input.MouseClick();
+      frame->startTimeText->SetFocus();
+      input.Char('7');
+      stage = kInputGiven;
+      return false;
+    }
+    answered = frame->deinterlaceCheck->IsChecked() != deinterlace && frame->startTimeText->GetValue().Contains("7");
+    if (!answered || whileWaiting < 10) return false;
+    // A request to close the window while it encodes is refused; the run
+    // goes on, and is let go.
     closeRefused = !frame->Close() && !frame->IsBeingDeleted();
+    held.Release();
+    stage = kDone;
     return true;
   });
-  wxTEST_DIALOG(ClickEncode(),
-                ExpectEditionMessage("Start encoding ?", wxID_YES).OnShown([&] { marks.push_back(Clock::now()); }),
-                ExpectEditionMessage("Finished Encoding    \n\nTotal Time:     ", wxID_OK)
-                    .OnShown([&] { marks.push_back(Clock::now()); })
-                    .Prefix());
+  wxTEST_DIALOG(ClickEncode(), ExpectEditionMessage("Start encoding ?", wxID_YES),
+                ExpectEditionMessage("Finished Encoding    \n\nTotal Time:     ", wxID_OK).Prefix());
+  EXPECT_EQ(stage, kDone);
+  EXPECT_TRUE(answered);
   EXPECT_GE(whileWaiting, 10);
   EXPECT_TRUE(closeRefused);
   EXPECT_EQ(ReadOrvexaContainerFile(out.File("movie.osq")).AudioVideoContents().size(), 5u);
-  double longest = 0.0;
-  for (size_t i = 1; i < marks.size(); ++i) {
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(marks[i] - marks[i - 1]).count());
-  }
-  std::printf("longest time without events: %.0f ms over %zu idle events\n", longest, marks.size());
 }

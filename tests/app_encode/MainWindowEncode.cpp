@@ -25,7 +25,7 @@ void MainWindowEncode::SetUp() {
 }
 
 void MainWindowEncode::TearDown() {
-  CloseFrame(frame);
+  if (frame) CloseFrame(frame);
   OverrideProgramDirectory(wxString());
 }
 

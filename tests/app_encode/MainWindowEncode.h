@@ -27,5 +27,5 @@ class MainWindowEncode : public ::testing::Test {
   TempDir out;
   TempDir temp;
   TempDir programDir;
-  mainFrame* frame = nullptr;
+  mainFrame* frame = nullptr;  ///< null once a test has closed it
 };

@@ -12,6 +12,8 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +46,20 @@ class PageFromTheWindow : public MainWindowEncode {
     EXPECT_EQ(dir.Entries(), entries);
     EXPECT_TRUE(temp.Entries().empty());
   }
+};
+
+/// The process acts as another user (root only) for the scope's length:
+/// every thread asks the system as that user, and is root again after.
+class ActingAs {
+ public:
+  ActingAs(uid_t uid, gid_t gid) : held_(setegid(gid) == 0 && seteuid(uid) == 0) {}
+  ~ActingAs() {
+    if (seteuid(0) != 0 || setegid(0) != 0) ADD_FAILURE() << "root again: " << std::strerror(errno);
+  }
+  bool Held() const { return held_; }
+
+ private:
+  bool held_;
 };
 
 }  // namespace
@@ -260,6 +276,47 @@ TEST_F(PageFromTheWindow, APageReachedThroughALinkIsWrittenWhereItLeads) {
                     .Icon(wxICON_ERROR));
   EXPECT_EQ(FolderChecksums(dir.Path()), before);
   ExpectIdleAndNothingWritten(dir, {"talk.htm"});
+}
+
+// Another user's page in a sticky folder (a shared /tmp) can be opened for
+// writing but not written over after the run where fs.protected_regular is
+// on: as the output would be, it is refused before any question, with the
+// older output and page as they were. The window asks it as that user: the
+// test takes that user's identity for the Encode command alone.
+TEST_F(PageFromTheWindow, AnotherUsersPageInAStickyFolderIsRefusedBeforeAnyQuestion) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+  constexpr uid_t kOther = 1;  // the page's owner
+  constexpr uid_t kUser = 65534;
+  constexpr gid_t kUserGroup = 65534;
+  TypeInput(TestMedia::Path("av.mp4"));
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.File("shared").c_str(), 0700), 0);
+  ASSERT_EQ(chmod(dir.File("shared").c_str(), 01777), 0);
+  const std::string output = dir.File("shared/talk.osq");
+  const std::string page = dir.File("shared/talk.htm");
+  // The older output is the user's own: its question would come first, were
+  // it asked.
+  ASSERT_TRUE(WriteWholeFile(output, "older output"));
+  ASSERT_TRUE(WriteWholeFile(page, "older page"));
+  ASSERT_EQ(chown(output.c_str(), kUser, kUserGroup), 0);
+  ASSERT_EQ(chown(page.c_str(), kOther, kUserGroup), 0);
+  ASSERT_EQ(chmod(page.c_str(), 0666), 0);
+  frame->outputPathText->ChangeValue(wxString::FromUTF8(output));
+  const auto before = FolderChecksums(dir.Path());
+  {
+    const ActingAs user(kUser, kUserGroup);
+    ASSERT_TRUE(user.Held());
+    wxTEST_DIALOG(ClickEncode(), ExpectEditionMessage("Start encoding ?", wxID_YES),
+                  ExpectEditionMessage("The HTML page talk.htm cannot be written: it belongs to \"daemon\" and its "
+                                       "folder \"" +
+                                           dir.File("shared") + "\" is sticky",
+                                       wxID_OK)
+                      .Icon(wxICON_ERROR)
+                      .Prefix());
+  }
+  EXPECT_EQ(FolderChecksums(dir.Path()), before);
+  ExpectIdleAndNothingWritten(dir, {"shared"});
 }
 
 // A folder that lets files be made but never removed (chattr +a) keeps
