@@ -1,7 +1,6 @@
 #include "WritableFile.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,16 +41,6 @@ bool RefusedAsImmutable(const std::string& folder, std::string* reason) {
   return true;
 }
 
-/// The login name of `uid` as a user reads it, or its number when it has none.
-std::string UserName(uid_t uid) {
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  char buffer[1024];
-  if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_name != nullptr)
-    return Quoted(found->pw_name);
-  return "user number " + std::to_string(uid);
-}
-
 /// A hidden name in `folder` that nothing is likely to use.
 std::string ProbeName(const std::string& folder) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
@@ -72,17 +61,9 @@ bool CanOpenForWriting(const std::string& path) {
 }
 
 bool MayReplaceInItsFolder(const std::string& path, std::string* reason) {
-  const std::string target = kePlatform::ResolveOutputPath(path);
-  const std::string folder = kePlatform::FolderOf(target);
-  struct stat file {};
-  struct stat folderInfo {};
-  if (stat(target.c_str(), &file) != 0 || stat(folder.c_str(), &folderInfo) != 0) return true;
-  // The output's check (kePlatform::CheckOutputFile) asks the same, in the
-  // same words.
-  const uid_t self = geteuid();
-  if ((folderInfo.st_mode & S_ISVTX) == 0 || self == 0 || file.st_uid == self || folderInfo.st_uid == self) return true;
-  return Refuse(reason, "it belongs to " + UserName(file.st_uid) + " and its folder " + Quoted(folder) +
-                            " is sticky (only a file's owner, or the folder's, may replace or remove it there)");
+  std::string why;
+  if (!kePlatform::StickyFolderKeepsFromReplacing(path, &why)) return true;
+  return Refuse(reason, why);
 }
 
 bool CanReplaceFile(const std::string& path, std::string* reason) {

@@ -30,8 +30,10 @@
 [[nodiscard]] bool CanReplaceFile(const std::string& path, std::string* reason);
 
 /// The output's rule for a file in a sticky folder (a shared /tmp), asked of
-/// any file an encode replaces: only the file's owner, the folder's owner and
-/// the superuser may replace it there, whatever its mode bits say. (Where
+/// any file an encode replaces, from the same platform check as the output's
+/// (kePlatform::StickyFolderKeepsFromReplacing): only the file's owner, the
+/// folder's owner and the superuser may replace it there, whatever its mode
+/// bits say. (Where
 /// fs.protected_regular is on, the system refuses anyone else even to open
 /// it for writing with creation, as a page is written.) False for another
 /// user's file there, with `reason` as for CanReplaceFile ("it belongs to

@@ -30,15 +30,22 @@ std::string UserName(uid_t uid) {
   return "user number " + std::to_string(uid);
 }
 
-/// Whether a sticky folder keeps this process from renaming over `file`: in
-/// such a folder (a shared /tmp) only the file's owner, the folder's owner
-/// and the superuser may replace or remove a file, whatever its mode says.
-bool StickyFolderKeepsFromReplacing(const struct stat& folder, const struct stat& file) {
-  const uid_t self = geteuid();
-  return (folder.st_mode & S_ISVTX) != 0 && self != 0 && file.st_uid != self && folder.st_uid != self;
-}
-
 }  // namespace
+
+bool StickyFolderKeepsFromReplacing(const std::string& path, std::string* reason) {
+  const std::string target = ResolveOutputPath(path);
+  const std::string folder = FolderOf(target);
+  struct stat file {};
+  struct stat folderInfo {};
+  if (stat(target.c_str(), &file) != 0 || stat(folder.c_str(), &folderInfo) != 0) return false;
+  const uid_t self = geteuid();
+  if ((folderInfo.st_mode & S_ISVTX) == 0 || self == 0 || file.st_uid == self || folderInfo.st_uid == self)
+    return false;
+  if (reason)
+    *reason = "it belongs to " + UserName(file.st_uid) + " and its folder " + Quoted(folder) +
+              " is sticky (only a file's owner, or the folder's, may replace or remove it there)";
+  return true;
+}
 
 std::string KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
@@ -106,10 +113,8 @@ bool CheckOutputFile(const std::string& path, std::string* reason) {
   if (stat(target.c_str(), &info) != 0) return true;  // nothing there yet: the folder check decides
   if (!S_ISREG(info.st_mode))
     return refuse("is " + KindOf(info.st_mode) + ", not a regular file: an encode would replace it.");
-  struct stat folderInfo {};
-  if (stat(folder.c_str(), &folderInfo) == 0 && StickyFolderKeepsFromReplacing(folderInfo, info))
-    return refuse("cannot be replaced: it belongs to " + UserName(info.st_uid) + " and its folder " + Quoted(folder) +
-                  " is sticky (only a file's owner, or the folder's, may replace or remove it there).");
+  std::string sticky;
+  if (StickyFolderKeepsFromReplacing(target, &sticky)) return refuse("cannot be replaced: " + sticky + ".");
   if (access(target.c_str(), W_OK) != 0 && errno == EROFS)
     return refuse("is on a read-only file system: it cannot be replaced.");
   const keFileAttributes attributes = FileAttributesOf(target);

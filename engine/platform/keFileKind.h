@@ -26,6 +26,15 @@ std::string KindOf(mode_t mode);
 /// link's folder, chains followed). A dangling link gives its target path.
 std::string ResolveOutputPath(const std::string& path);
 
+/// Whether a sticky folder (a shared /tmp) keeps this process from replacing
+/// the file at `path` (resolved with ResolveOutputPath): there only the
+/// file's owner, the folder's owner and the superuser may replace or remove
+/// a file, whatever its mode says. True for another user's file there, with
+/// `reason` ("it belongs to "daemon" and its folder "/tmp" is sticky (...)");
+/// false for a file this process may replace, one not there yet, and one in
+/// any other folder. The output's check and the page's ask it alike.
+[[nodiscard]] bool StickyFolderKeepsFromReplacing(const std::string& path, std::string* reason);
+
 /// True when an encode may write its container to `path` (resolved with
 /// ResolveOutputPath): nothing is there yet, or a regular file that may be
 /// written (a file without any write permission bit is refused even for the
