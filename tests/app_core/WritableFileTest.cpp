@@ -16,6 +16,7 @@
 
 #include "FolderChecksums.h"
 #include "ScopedFileAttribute.h"
+#include "AsAnotherUser.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "platform/keFileKind.h"
@@ -164,44 +165,6 @@ TEST(WritableFileTest, NoNameIsMadeInAFolderThatWouldKeepIt) {
     EXPECT_EQ(reason, c.tellsWhy ? stuck : "");
   }
 }
-
-namespace {
-
-/// What `ask` answers for each path as another user, `uid`, gets it (in a
-/// child process that takes that identity): "" where it accepts, its reason
-/// where it refuses. Needs root.
-std::vector<std::string> AnswersAs(uid_t uid, gid_t gid, const std::vector<std::string>& paths,
-                                   const std::function<bool(const std::string&, std::string*)>& ask) {
-  int channel[2];
-  if (pipe(channel) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
-    std::string answers;
-    for (const std::string& path : paths) {
-      std::string reason;
-      if (!ask(path, &reason)) answers += reason.empty() ? "refused" : reason;
-      answers += '\n';
-    }
-    const bool sent = write(channel[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
-    _exit(sent ? 0 : 3);
-  }
-  close(channel[1]);
-  std::string answers;
-  char block[4096];
-  for (ssize_t got; (got = read(channel[0], block, sizeof block)) > 0;) answers.append(block, static_cast<size_t>(got));
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  std::vector<std::string> lines;
-  for (size_t from = 0, end; (end = answers.find('\n', from)) != std::string::npos; from = end + 1)
-    lines.push_back(answers.substr(from, end - from));
-  return lines;
-}
-
-}  // namespace
 
 // In a sticky folder (a shared /tmp) only a file's owner, the folder's owner
 // and the superuser may replace a file; where fs.protected_regular is on the

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ScopedFileAttribute.h"
+#include "AsAnotherUser.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "platform/keFileKind.h"
@@ -46,39 +47,6 @@ class ReadOnlyMount {
   bool mounted_ = false;
   std::string failure_;
 };
-
-/// CheckOutputFile's answer for each path as another user, `uid`, gets it
-/// (in a child process that takes that identity): "" where it accepts, its
-/// reason where it refuses. Needs root.
-std::vector<std::string> CheckOutputsAs(uid_t uid, gid_t gid, const std::vector<std::string>& paths) {
-  int channel[2];
-  if (pipe(channel) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
-    std::string answers;
-    for (const std::string& path : paths) {
-      std::string reason;
-      if (!kePlatform::CheckOutputFile(path, &reason)) answers += reason.empty() ? "refused" : reason;
-      answers += '\n';
-    }
-    const bool sent = write(channel[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
-    _exit(sent ? 0 : 3);
-  }
-  close(channel[1]);
-  std::string answers;
-  char block[4096];
-  for (ssize_t got; (got = read(channel[0], block, sizeof block)) > 0;) answers.append(block, static_cast<size_t>(got));
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  std::vector<std::string> lines;
-  for (size_t from = 0, end; (end = answers.find('\n', from)) != std::string::npos; from = end + 1)
-    lines.push_back(answers.substr(from, end - from));
-  return lines;
-}
 
 }  // namespace
 
@@ -240,7 +208,7 @@ TEST(keFileKind, AnotherUsersOutputInAStickyFolderIsRefusedBeforeEncoding) {
   };
   std::vector<std::string> paths;
   for (const Case& c : cases) paths.push_back(dir.File(c.name));
-  const std::vector<std::string> answers = CheckOutputsAs(kUser, kUserGroup, paths);
+  const std::vector<std::string> answers = AnswersAs(kUser, kUserGroup, paths, kePlatform::CheckOutputFile);
   ASSERT_EQ(answers.size(), cases.size());
   for (size_t k = 0; k < cases.size(); ++k) {
     SCOPED_TRACE(cases[k].name);
