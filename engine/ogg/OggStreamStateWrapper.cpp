@@ -115,13 +115,14 @@ keOggPage* OggStreamStateWrapper::MakePageLocked() {
 
 bool OggStreamStateWrapper::HasFailed() {
   keMutexLock lock(mutex_);
-  return pageLost_ || !failure_.empty();
+  return pageLost_;
 }
 
 std::string OggStreamStateWrapper::GetFailureReason() {
   keMutexLock lock(mutex_);
-  if (failure_.empty() && pageLost_) return "there is not enough memory to make the pages of its " + name_ + " stream";
-  return failure_;
+  // Want of memory is the only way a stream here fails.
+  if (pageLost_) return "there is not enough memory to make the pages of its " + name_ + " stream";
+  return std::string();
 }
 
 int32_t OggStreamStateWrapper::GetHeaderPageCount() {

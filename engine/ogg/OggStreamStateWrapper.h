@@ -52,6 +52,7 @@ class OggStreamStateWrapper : public keOggPacketSink, public keOggPageSource {
   /// still reaches the manager: a packet with e_o_s always ends the pages,
   /// with a page of no data set aside for that when its own is lost.
   bool HasFailed();
+  /// That want of memory, naming the stream; empty while it has not failed.
   std::string GetFailureReason();
 
   int32_t GetSerial() const { return serial_; }
@@ -75,7 +76,6 @@ class OggStreamStateWrapper : public keOggPacketSink, public keOggPageSource {
   /// oldest first (0 for header packets).
   std::deque<int32_t> pendingUnits_;
   keMutex mutex_;
-  std::string failure_;     ///< guarded by mutex_
   bool pageLost_ = false;   ///< guarded by mutex_
   bool endQueued_ = false;  ///< the end-of-stream page went to pages_
   keOggPage* spareEnd_;     ///< the end page of no data, until queued

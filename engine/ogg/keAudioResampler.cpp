@@ -1,10 +1,12 @@
 #include "keAudioResampler.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/error.h>
 #include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 }
@@ -51,39 +53,50 @@ keAudioResampler::keAudioResampler(int32_t inChannels, int32_t inRate, int32_t o
 
 keAudioResampler::~keAudioResampler() { Close(); }
 
-void keAudioResampler::Resample(const uint8_t* block, int32_t bytes) {
+bool keAudioResampler::Resample(const uint8_t* block, int32_t bytes) {
   inSamples_ = inChannels_ > 0 && bytes > 0 ? bytes / (2 * inChannels_) : 0;
   if (passThrough_) {
     outSamples_ = inSamples_;
     buffer_ = block;
-    return;
+    return true;
   }
-  Convert(block, inSamples_);
+  return Convert(block, inSamples_);
 }
 
-void keAudioResampler::Flush() {
+bool keAudioResampler::Flush() {
   if (passThrough_) {
     outSamples_ = 0;
-    return;
+    return true;
   }
-  Convert(nullptr, 0);
+  return Convert(nullptr, 0);
 }
 
-void keAudioResampler::Convert(const uint8_t* block, int32_t inSamples) {
+bool keAudioResampler::Convert(const uint8_t* block, int32_t inSamples) {
   outSamples_ = 0;
-  if (!context_) return;
+  lackedMemory_ = false;
+  if (!context_) return true;  // closed, or never made: refused when set up
   // A block longer than the buffer holds (over twenty seconds of upsampled
   // audio) grows the buffer instead of being written past its end.
   const int needed = swr_get_out_samples(context_.get(), inSamples);
-  if (needed <= 0) return;
+  if (needed < 0) return Failed(needed);
+  if (needed == 0) return true;
   const size_t neededValues = static_cast<size_t>(needed) * outChannels_;
   if (neededValues > own_.size()) own_.resize(neededValues);
   uint8_t* out = reinterpret_cast<uint8_t*>(own_.data());
   const uint8_t* in = block;
   const int room = static_cast<int>(own_.size() / outChannels_);
-  int got = swr_convert(context_.get(), &out, room, block ? &in : nullptr, inSamples);
+  // The converter grows its own buffers as the blocks come, and a growth it
+  // cannot have drops the block: lost audio, never to be passed over.
+  const int got = swr_convert(context_.get(), &out, room, block ? &in : nullptr, inSamples);
+  if (got < 0) return Failed(got);
   buffer_ = out;
-  outSamples_ = got > 0 ? got : 0;
+  outSamples_ = got;
+  return true;
+}
+
+bool keAudioResampler::Failed(int rc) {
+  lackedMemory_ = rc == AVERROR(ENOMEM);
+  return false;
 }
 
 void keAudioResampler::ToFloat(float* const* out) const {

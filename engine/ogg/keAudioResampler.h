@@ -27,11 +27,15 @@ class keAudioResampler {
 
   /// Converts one block of `bytes` bytes; a partial last frame is ignored.
   /// The converted samples are read through ToFloat until the next call.
-  void Resample(const uint8_t* block, int32_t bytes);
+  /// False when the converter failed: the block is lost (LackedMemory says
+  /// whether for want of memory, which is how it fails while streaming).
+  bool Resample(const uint8_t* block, int32_t bytes);
   /// Drains what the converter still holds back for its filter (a few
   /// samples); called after the stream's last block so that no audio is lost.
-  /// In pass-through it yields no samples.
-  void Flush();
+  /// In pass-through it yields no samples. False as for Resample.
+  bool Flush();
+  /// The last Resample or Flush failed for want of memory.
+  bool LackedMemory() const { return lackedMemory_; }
   /// Writes GetOutSamples() values to each of the GetOutChannels() arrays.
   void ToFloat(float* const* out) const;
   /// Releases the converter and its buffer; later blocks yield nothing.
@@ -53,7 +57,9 @@ class keAudioResampler {
     void operator()(SwrContext* context) const;
   };
 
-  void Convert(const uint8_t* block, int32_t inSamples);
+  bool Convert(const uint8_t* block, int32_t inSamples);
+  /// Notes the converter's error `rc`; false.
+  bool Failed(int rc);
 
   float gain_ = 1.0f;
   int32_t inChannels_;
@@ -64,6 +70,7 @@ class keAudioResampler {
   int32_t inSamples_ = 0;
   const uint8_t* buffer_ = nullptr;
   bool passThrough_;
+  bool lackedMemory_ = false;
   std::vector<int16_t> own_;
   std::unique_ptr<SwrContext, ContextDeleter> context_;
 };

@@ -125,15 +125,22 @@ bool keVorbisEncoder::EncodeStep(keAudioSample* sample) {
 }
 
 void keVorbisEncoder::Drain() {
-  resampler_->Flush();
+  if (!resampler_->Flush()) FailResampling();
   WriteResampled();
   vorbis_analysis_wrote(vorbis_.Dsp(), 0);
   PassPackets();
 }
 
 void keVorbisEncoder::Encode(const uint8_t* data, int32_t bytes) {
-  resampler_->Resample(data, bytes);
+  if (!resampler_->Resample(data, bytes)) FailResampling();
   WriteResampled();
+}
+
+void keVorbisEncoder::FailResampling() {
+  // A stream short of a block would end early without a word.
+  FailWithoutThrowing(resampler_->LackedMemory() ? "there is not enough memory to resample its audio"
+                                                 : "its audio could not be resampled",
+                      "");
 }
 
 void keVorbisEncoder::WriteResampled() {

@@ -82,10 +82,12 @@ class keVorbisEncoder : public keThreadedEncoder<keAudioSample>,
   void Drain() override;
 
  private:
-  /// Resamples `bytes` of PCM and hands the result to the analysis.
   /// The comment tags and the three header packets, once.
   void WriteHeaders();
+  /// Resamples `bytes` of PCM and hands the result to the analysis.
   void Encode(const uint8_t* data, int32_t bytes);
+  /// The resampler lost a block: the stream fails, saying why.
+  void FailResampling();
   /// Hands the resampler's current output to the analysis.
   void WriteResampled();
   /// Passes every packet libvorbis has ready to the Ogg stream.

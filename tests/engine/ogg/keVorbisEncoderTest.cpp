@@ -1,8 +1,10 @@
 // Vorbis encoder: generated PCM through the audio hub, pages decoded back.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EncodedOggStream.h"
@@ -10,6 +12,10 @@
 #include "OggDecoders.h"
 #include "ogg/keAudioSilenceFillPolicy.h"
 #include "ogg/keVorbisEncoder.h"
+
+extern "C" {
+#include <libavutil/mem.h>
+}
 
 namespace {
 
@@ -160,6 +166,44 @@ TEST(VorbisEncoder, DestroyingAStartedEncoderEndsItsThread) {
   feed.Play(3, -1, 0, false);
   encoder.reset();  // no end of stream: the thread still waits for blocks
   EXPECT_EQ(feed.handed, 3);
+}
+
+// libswresample grows its buffers as the blocks come, and a growth it cannot
+// have loses the block: the stream fails saying so, where it used to end
+// short of that block as if complete. FFmpeg's ceiling on one allocation,
+// lowered before the converter made any buffer of its own, stands in for the
+// shortage.
+TEST(VorbisEncoder, ABlockTheResamplerHasNoMemoryForFailsTheStreamSayingSo) {
+  struct CeilingOnFfmpegAllocations {
+    CeilingOnFfmpegAllocations() { av_max_alloc(1); }
+    ~CeilingOnFfmpegAllocations() { av_max_alloc(INT_MAX); }  // FFmpeg's own ceiling
+  };
+  const std::vector<std::pair<std::string, int>> cases = {{"on the encoder's thread", 0},
+                                                          {"inline on the streaming thread", 2}};
+  for (const auto& [name, contextMode] : cases) {
+    SCOPED_TRACE(name);
+    keEngineContext context;
+    context.mode = contextMode;
+    keVorbisEncoder encoder(&context, nullptr);
+    encoder.SetChannels(1);
+    encoder.SetSampleRate(22050);
+    encoder.SetMaxBitrate(64000);
+    encoder.SetNominalBitrate(48000);
+    encoder.SetMinBitrate(32000);
+    AudioFeed feed(&context, 2, 44100);
+    feed.hub.AddListener(&encoder);
+    feed.Begin();
+    {
+      CeilingOnFfmpegAllocations ceiling;
+      feed.Play(1, -1, 0, false);  // returns once the block was taken
+    }
+    feed.Play(3);
+    feed.End();
+    EXPECT_TRUE(encoder.HasFailed());
+    EXPECT_EQ(encoder.GetFailureReason(), "there is not enough memory to resample its audio");
+    EncodedOggStream stream = DrainStream(encoder);
+    ExpectStreamEndsOnce(stream, name);
+  }
 }
 
 TEST(VorbisEncoder, SettingsDefaultsAndTheSourceFormat) {
