@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgramDirectory.h"
+#include "WindowBenchStart.h"
 #include "mainFrame.h"
 
 namespace {
@@ -133,25 +133,8 @@ int main(int argc, char** argv) {
   if (input.empty() || output.empty() || tempDir.empty()) return Usage("--input, --output and --tmp are required");
   g_verbose = verbose;
 
-  // A configuration and a program folder of the run's own: nothing of the
-  // user's settings is read or written.
-  char pattern[] = "/tmp/ostrel-window-bench-XXXXXX";
-  const char* home = mkdtemp(pattern);
-  if (!home) return 1;
-  setenv("HOME", home, 1);
-  setenv("GST_AUDIOSINK", "fakesink", 0);
-  int wxArgc = 1;
-  if (!wxEntryStart(wxArgc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "window_encode: the toolkit could not start (no display?)\n");
-    return 1;
-  }
-  wxTheApp->SetVendorName("Harwelco");
-  wxTheApp->SetAppName("Ostrel 3");
-  delete wxLog::SetActiveTarget(new wxLogStderr);
-  wxConfigBase::Set(new wxFileConfig("Ostrel 3", "Harwelco", std::string(home) + "/ostrel.ini", wxEmptyString,
-                                     wxCONFIG_USE_LOCAL_FILE));
-  wxConfigBase::Get()->Write("/General/tmpDir", wxString::FromUTF8(tempDir));
-  OverrideProgramDirectory(wxString::FromUTF8(home));  // no default_streams.xml: the factory rows
+  const std::string home = StartWindowBench("window_encode", argv, tempDir);
+  if (home.empty()) return 1;
 
   int failures = 0;
   {

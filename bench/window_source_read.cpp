@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgramDirectory.h"
+#include "WindowBenchStart.h"
 #include "mainFrame.h"
 
 namespace {
@@ -103,23 +103,8 @@ int main(int argc, char** argv) {
   if (input.empty()) return Usage("--input is required");
   input = std::filesystem::absolute(input).string();
 
-  char pattern[] = "/tmp/ostrel-read-bench-XXXXXX";
-  const char* home = mkdtemp(pattern);
-  if (!home) return 1;
-  setenv("HOME", home, 1);
-  setenv("GST_AUDIOSINK", "fakesink", 0);
-  int wxArgc = 1;
-  if (!wxEntryStart(wxArgc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "window_source_read: the toolkit could not start (no display?)\n");
-    return 1;
-  }
-  wxTheApp->SetVendorName("Harwelco");
-  wxTheApp->SetAppName("Ostrel 3");
-  delete wxLog::SetActiveTarget(new wxLogStderr);
-  wxConfigBase::Set(new wxFileConfig("Ostrel 3", "Harwelco", std::string(home) + "/ostrel.ini", wxEmptyString,
-                                     wxCONFIG_USE_LOCAL_FILE));
-  wxConfigBase::Get()->Write("/General/tmpDir", wxString::FromUTF8(home));
-  OverrideProgramDirectory(wxString::FromUTF8(home));
+  const std::string home = StartWindowBench("window_source_read", argv, "");
+  if (home.empty()) return 1;
 
   int failures = 0;
   {
