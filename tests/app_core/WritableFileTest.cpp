@@ -177,18 +177,7 @@ TEST(WritableFileTest, AnotherUsersPageInAStickyFolderIsRefusedAsTheOutputIs) {
   constexpr uid_t kUser = 65534;
   constexpr gid_t kUserGroup = 65534;
   TempDir dir;
-  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
-  for (const char* name : {"sticky", "open"}) {
-    ASSERT_EQ(mkdir(dir.File(name).c_str(), 0700), 0);
-    ASSERT_EQ(chmod(dir.File(name).c_str(), std::string(name) == "sticky" ? 01777 : 0777), 0);
-  }
-  for (const char* name : {"sticky/theirs.htm", "sticky/mine.htm", "open/theirs.htm"}) {
-    ASSERT_TRUE(WriteWholeFile(dir.File(name), "older page"));
-    ASSERT_EQ(chmod(dir.File(name).c_str(), 0666), 0);
-    ASSERT_EQ(
-        chown(dir.File(name).c_str(), std::string(name).find("mine") == std::string::npos ? kOther : kUser, kUserGroup),
-        0);
-  }
+  ASSERT_TRUE(MakeFilesInStickyAndOpenFolders(dir, "htm", "older page", kOther, kUser, kUserGroup));
   // A link in a folder of the user's own leads to their page.
   ASSERT_EQ(symlink(dir.File("sticky/theirs.htm").c_str(), dir.File("open/link.htm").c_str()), 0);
   struct Case {

@@ -1,8 +1,12 @@
 #include "AsAnotherUser.h"
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "TempDir.h"
+#include "TestFiles.h"
 
 std::vector<std::string> AnswersAs(uid_t uid, gid_t gid, const std::vector<std::string>& paths,
                                    const std::function<bool(const std::string&, std::string*)>& ask) {
@@ -33,4 +37,19 @@ std::vector<std::string> AnswersAs(uid_t uid, gid_t gid, const std::vector<std::
   for (size_t from = 0, end; (end = answers.find('\n', from)) != std::string::npos; from = end + 1)
     lines.push_back(answers.substr(from, end - from));
   return lines;
+}
+
+bool MakeFilesInStickyAndOpenFolders(const TempDir& dir, const std::string& extension, const std::string& content,
+                                     uid_t other, uid_t user, gid_t group) {
+  if (chmod(dir.Path().c_str(), 0755) != 0) return false;
+  for (const std::string name : {"sticky", "open"}) {
+    if (mkdir(dir.File(name).c_str(), 0700) != 0) return false;
+    if (chmod(dir.File(name).c_str(), name == "sticky" ? 01777 : 0777) != 0) return false;
+  }
+  for (const std::string stem : {"sticky/theirs", "sticky/mine", "open/theirs"}) {
+    const std::string path = dir.File(stem + "." + extension);
+    if (!WriteWholeFile(path, content) || chmod(path.c_str(), 0666) != 0) return false;
+    if (chown(path.c_str(), stem.find("mine") == std::string::npos ? other : user, group) != 0) return false;
+  }
+  return true;
 }

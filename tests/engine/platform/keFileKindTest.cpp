@@ -184,18 +184,7 @@ TEST(keFileKind, AnotherUsersOutputInAStickyFolderIsRefusedBeforeEncoding) {
   constexpr uid_t kUser = 65534;
   constexpr gid_t kUserGroup = 65534;
   TempDir dir;
-  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
-  for (const char* name : {"sticky", "open"}) {
-    ASSERT_EQ(mkdir(dir.File(name).c_str(), 0700), 0);
-    ASSERT_EQ(chmod(dir.File(name).c_str(), std::string(name) == "sticky" ? 01777 : 0777), 0);
-  }
-  for (const char* name : {"sticky/theirs.osq", "sticky/mine.osq", "open/theirs.osq"}) {
-    ASSERT_TRUE(WriteWholeFile(dir.File(name), "older"));
-    ASSERT_EQ(chmod(dir.File(name).c_str(), 0666), 0);
-    ASSERT_EQ(
-        chown(dir.File(name).c_str(), std::string(name).find("mine") == std::string::npos ? kOther : kUser, kUserGroup),
-        0);
-  }
+  ASSERT_TRUE(MakeFilesInStickyAndOpenFolders(dir, "osq", "older", kOther, kUser, kUserGroup));
   struct Case {
     const char* name;
     const char* says;  // "" where the output is accepted
